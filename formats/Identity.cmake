@@ -1,0 +1,10 @@
+# The plug-in's identity: the one source for every format target.
+set(KORVANE_PRODUCT_NAME      "Korvane")
+set(KORVANE_COMPANY_NAME      "Quillam")
+set(KORVANE_MANUFACTURER_CODE "Quil")
+set(KORVANE_PLUGIN_CODE       "Vrel")
+set(KORVANE_VERSION           "2.1.0")
+set(KORVANE_COMPANY_WEBSITE   "https://quillam.example")
+set(KORVANE_COMPANY_EMAIL     "support@quillam.example")
+set(KORVANE_AAX_IDENTIFIER    "com.Quillam.Korvane")
+set(KORVANE_BUNDLE_ID         "com.Quillam.Korvane")

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit tests, the GUI tests under
+# Xvfb, the hosted tests against the built VST3 module, and the engine tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+"$root/scripts/setup.sh"
+
+build_dir="$root/build"
+configure "$build_dir"
+cmake --build "$build_dir" --parallel "$jobs"
+xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" \
+    ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600
+
+sanitize_dir="$root/build-sanitize"
+configure "$sanitize_dir" -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
+cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+
+echo "All tests passed."
