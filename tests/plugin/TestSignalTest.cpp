@@ -1,4 +1,5 @@
 #include "TestSignal.h"
+#include "ZeroCrossings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@ KorvaneRender::TestSignalSpec specOf (TestSignalKind kind)
     spec.frequency = 441.0;
     spec.amplitude = 0.5;
     return spec;
-}
-
-int countUpwardZeroCrossings (const float* samples, int count)
-{
-    auto crossings = 0;
-    for (int i = 1; i < count; ++i)
-        crossings += (samples[i - 1] < 0.0f && samples[i] >= 0.0f) ? 1 : 0;
-    return crossings;
 }
 } // namespace
 
@@ -54,12 +47,12 @@ TEST (TestSignal, ImpulseIsOneSampleAtTheStart)
 TEST (TestSignal, SineHasItsFrequencyAndSweepRises)
 {
     const auto sine = KorvaneRender::generateTestSignal (specOf (TestSignalKind::sine));
-    EXPECT_NEAR (countUpwardZeroCrossings (sine.getReadPointer (0), sine.getNumSamples()), 441 / 2, 1);
+    EXPECT_NEAR (countRisingZeroCrossings (sine.getReadPointer (0), sine.getNumSamples()), 441 / 2, 1);
 
     const auto sweep = KorvaneRender::generateTestSignal (specOf (TestSignalKind::sweep));
     const auto quarter = sweep.getNumSamples() / 4;
-    EXPECT_LT (countUpwardZeroCrossings (sweep.getReadPointer (0), quarter),
-               countUpwardZeroCrossings (sweep.getReadPointer (0) + 3 * quarter, quarter));
+    EXPECT_LT (countRisingZeroCrossings (sweep.getReadPointer (0), quarter),
+               countRisingZeroCrossings (sweep.getReadPointer (0) + 3 * quarter, quarter));
 }
 
 TEST (TestSignal, NoiseRepeatsButDiffersBetweenChannels)
