@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace QM
+{
+    // The UI font at the given height (clamped by the framework to 0.1 ... 10000).
+    // Each call returns its own copy, so one caller's height never changes a font
+    // that another caller still holds. Also makes the framework's fitted text shorten
+    // with an ellipsis instead of squeezing it, wherever no minimum scale is given.
+    // Message thread only.
+    juce::Font getUIFont (float height);
+
+    // A font on the typeface made from TrueType bytes, or the framework's default
+    // font when no usable typeface can be made from them.
+    juce::Font makeFontFromTypefaceData (const void* data, size_t sizeInBytes);
+}

@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace
+{
+    // The GUI tests need the framework's message manager, desktop and fonts for the whole run.
+    class GuiTestEnvironment : public testing::Environment
+    {
+    public:
+        void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+        void TearDown() override { initialiser.reset(); }
+
+    private:
+        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    };
+
+    [[maybe_unused]] testing::Environment* const guiTestEnvironment =
+        testing::AddGlobalTestEnvironment (new GuiTestEnvironment);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// Helpers for headless component tests: paint into an image, read pixels back,
+// build mouse events by hand.
+namespace guitest
+{
+    using PixelTest = std::function<bool (juce::Colour)>;
+
+    // The component and its children, painted by the software renderer.
+    inline juce::Image paint (juce::Component& component)
+    {
+        return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    }
+
+    // Matches fully opaque pixels of exactly this colour (antialiased edges never match).
+    inline PixelTest opaque (juce::Colour colour)
+    {
+        return [colour] (juce::Colour pixel) { return pixel.getARGB() == colour.getARGB(); };
+    }
+
+    // Matches pixels close to this colour in every channel, alpha included.
+    inline PixelTest near (juce::Colour colour, int tolerance = 3)
+    {
+        return [colour, tolerance] (juce::Colour pixel)
+        {
+            return std::abs ((int) pixel.getAlpha() - (int) colour.getAlpha()) <= tolerance
+                && std::abs ((int) pixel.getRed() - (int) colour.getRed()) <= tolerance
+                && std::abs ((int) pixel.getGreen() - (int) colour.getGreen()) <= tolerance
+                && std::abs ((int) pixel.getBlue() - (int) colour.getBlue()) <= tolerance;
+        };
+    }
+
+    inline PixelTest anyInk()
+    {
+        return [] (juce::Colour pixel) { return pixel.getAlpha() > 0; };
+    }
+
+    inline int countPixels (const juce::Image& image, juce::Rectangle<int> region, const PixelTest& test)
+    {
+        int count = 0;
+        region = region.getIntersection (image.getBounds());
+
+        for (int y = region.getY(); y < region.getBottom(); ++y)
+            for (int x = region.getX(); x < region.getRight(); ++x)
+                if (test (image.getPixelAt (x, y)))
+                    ++count;
+
+        return count;
+    }
+
+    inline int countPixels (const juce::Image& image, const PixelTest& test)
+    {
+        return countPixels (image, image.getBounds(), test);
+    }
+
+    // The smallest rectangle holding every matching pixel of the region; empty when none match.
+    inline juce::Rectangle<int> boundsOf (const juce::Image& image, juce::Rectangle<int> region, const PixelTest& test)
+    {
+        juce::Rectangle<int> bounds;
+        region = region.getIntersection (image.getBounds());
+
+        for (int y = region.getY(); y < region.getBottom(); ++y)
+            for (int x = region.getX(); x < region.getRight(); ++x)
+                if (test (image.getPixelAt (x, y)))
+                    bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                              : bounds.getUnion ({ x, y, 1, 1 });
+
+        return bounds;
+    }
+
+    inline juce::Rectangle<int> boundsOf (const juce::Image& image, const PixelTest& test)
+    {
+        return boundsOf (image, image.getBounds(), test);
+    }
+
+    inline bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    // A press at a position in the component's own coordinates.
+    inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, int clicks = 1)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys::leftButtonModifier,
+                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                 juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false };
+    }
+}

@@ -1,0 +1,115 @@
+#include "kit/EmbeddedResources.h"
+#include "kit/UIFont.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    TEST (EmbeddedResources, FindsTheUIFontByName)
+    {
+        int size = -1;
+        const auto* data = QM::lookupEmbeddedResource ("days_one_ttf", size);
+
+        ASSERT_NE (data, nullptr);
+        ASSERT_GT (size, 12);
+        const auto* bytes = reinterpret_cast<const unsigned char*> (data);
+        EXPECT_EQ (bytes[0], 0x00);
+        EXPECT_EQ (bytes[1], 0x01);
+        EXPECT_EQ (bytes[2], 0x00);
+        EXPECT_EQ (bytes[3], 0x00);
+
+        const auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "Days One");
+    }
+
+    TEST (EmbeddedResources, NullEmptyAndUnknownNamesFindNothing)
+    {
+        for (const char* name : { static_cast<const char*> (nullptr), "", "days_one.ttf", "Days_One_ttf",
+                                  "days_one_ttf ", "days_one", "\xff" })
+        {
+            int size = 1234;
+            EXPECT_EQ (QM::lookupEmbeddedResource (name, size), nullptr) << (name == nullptr ? "null" : name);
+            EXPECT_EQ (size, 0) << (name == nullptr ? "null" : name);
+        }
+    }
+
+    TEST (EmbeddedResources, NameHashTakesBytesAsSignedChars)
+    {
+        EXPECT_EQ (QM::hashResourceName ("days_one_ttf"), 0xBB554CA5u);
+        EXPECT_EQ (QM::hashResourceName (""), 0u);
+        EXPECT_EQ (QM::hashResourceName ("\xff"), 0xFFFFFFFFu);
+        EXPECT_EQ (QM::hashResourceName ("a\x80"), 97u * 31u - 128u);
+    }
+
+    TEST (UIFont, IsDaysOne)
+    {
+        EXPECT_EQ (QM::getUIFont (20.0f).getTypefaceName(), "Days One");
+        EXPECT_EQ (QM::getUIFont (20.0f).getTypefacePtr()->getName(), "Days One");
+    }
+
+    TEST (UIFont, HeightIsClampedByTheFramework)
+    {
+        const struct { float requested, expected; } cases[] {
+            { 0.0f, 0.1f }, { -5.0f, 0.1f }, { 0.1f, 0.1f }, { 14.0f, 14.0f }, { 10000.0f, 10000.0f }, { 20000.0f, 10000.0f },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_FLOAT_EQ (QM::getUIFont (c.requested).getHeight(), c.expected) << "requested " << c.requested;
+    }
+
+    TEST (UIFont, ALaterCallLeavesEarlierFontsAlone)
+    {
+        // Held as a caller would hold a shared font; a later call must not resize it.
+        const juce::Font& small = QM::getUIFont (12.0f);
+        const juce::Font& large = QM::getUIFont (30.0f);
+
+        EXPECT_FLOAT_EQ (small.getHeight(), 12.0f);
+        EXPECT_FLOAT_EQ (large.getHeight(), 30.0f);
+        EXPECT_EQ (small.getTypefacePtr(), large.getTypefacePtr());
+    }
+
+    TEST (UIFont, FittedTextIsShortenedNotSqueezed)
+    {
+        juce::Font::setDefaultMinimumHorizontalScaleFactor (0.7f);
+        const auto font = QM::getUIFont (20.0f);
+        EXPECT_FLOAT_EQ (juce::Font::getDefaultMinimumHorizontalScaleFactor(), 1.0f);
+
+        // At 85 % of the width the framework's default would squeeze the text instead.
+        const juce::String text ("Distortion");
+        const auto width = font.getStringWidthFloat (text) * 0.85f;
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, text, 0.0f, 0.0f, width, 30.0f, juce::Justification::centredLeft, 1);
+
+        ASSERT_GT (glyphs.getNumGlyphs(), 3);
+        const auto last = glyphs.getNumGlyphs() - 1;
+        for (int i = last - 2; i <= last; ++i)
+            EXPECT_EQ (glyphs.getGlyph (i).getCharacter(), (juce::juce_wchar) '.');
+
+        EXPECT_LE (glyphs.getBoundingBox (0, -1, true).getRight(), width + 0.5f);
+        EXPECT_NEAR (glyphs.getGlyph (0).getRight() - glyphs.getGlyph (0).getLeft(),
+                     font.getStringWidthFloat ("D"), 0.01f);
+    }
+
+    TEST (UIFont, BytesThatMakeNoTypefaceGiveTheDefaultFont)
+    {
+        int size = 0;
+        const auto* font = QM::lookupEmbeddedResource ("days_one_ttf", size);
+        ASSERT_NE (font, nullptr);
+        const char garbage[64] = { 1, 2, 3, 4, 5 };
+        const auto defaultName = juce::Font().getTypefaceName();
+
+        const struct { const char* what; const void* data; size_t size; } cases[] {
+            { "garbage", garbage, sizeof (garbage) },
+            { "null", nullptr, 100 },
+            { "no bytes", font, 0 },
+            { "header only", font, 12 },
+            { "table directory cut short", font, 12 + 16 * 2 },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (QM::makeFontFromTypefaceData (c.data, c.size).getTypefaceName(), defaultName) << c.what;
+
+        EXPECT_EQ (QM::makeFontFromTypefaceData (font, (size_t) size).getTypefaceName(), "Days One");
+    }
+}
