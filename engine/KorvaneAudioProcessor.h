@@ -1,0 +1,138 @@
+#pragma once
+
+#include "engine/AnalyserQueue.h"
+#include "engine/BandShaping.h"
+#include "engine/ColourTheme.h"
+#include "engine/DryDelayLine.h"
+#include "engine/EnvelopeFollower.h"
+#include "engine/MultibandCrossover.h"
+#include "engine/ParameterHandles.h"
+#include "engine/ParameterIds.h"
+#include "engine/PresetIdentity.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+// The plug-in's audio processor. The editor reads the public members listed
+// under "Shared with the editor" directly; every other member is audio-side.
+class alignas (64) KorvaneAudioProcessor : public juce::AudioProcessor,
+                                           public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    KorvaneAudioProcessor();
+    ~KorvaneAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Sets a parameter from a plain value, with host notification; the parameter must exist.
+    void setParameterPlainValue (const juce::String& parameterID, float plainValue);
+
+    // Turns the parameters into the values the block uses; once per block, audio thread.
+    void updateDspFromParameters();
+    // Picks the oversampler for a choice 0..3 and, when the processing rate changes or
+    // force is set, re-prepares the rate-dependent parts without allocating.
+    void setOversampling (int choice, bool force);
+    // Reports the active latency sum to the host when it differs from the current one.
+    void updateLatency();
+
+    static constexpr int analyserQueueCapacity = 8192;
+
+    //==============================================================================
+    // Shared with the editor.
+    juce::AudioProcessorValueTreeState parameters;
+    std::atomic<bool> readyForEditor { false };
+    std::atomic<bool> repaintRequested { false };
+    std::atomic<bool> hardClipOut { true };
+    std::atomic<float> currentSampleRate { 44100.0f };
+    PresetIdentity presetIdentity;
+    AnalyserQueue analyserQueue { analyserQueueCapacity };
+    const juce::NormalisableRange<float> cutoffRange;
+    const std::array<juce::String, maxBandCount> bandNames;
+    std::array<BandShaperState, maxBandCount> bandShaperStates;
+    // For band k: positive envelope at 2k, negative envelope at 2k + 1.
+    std::array<std::atomic<float>, 2 * maxBandCount> bandLevelMeters {};
+    int currentThemeIndex = 0;
+    std::vector<ColourTheme> colourThemes;
+    std::vector<ColourTheme>* const themeTable;
+    std::array<BandParameterValues, maxBandCount> bandParameterValues {};
+
+private:
+    // Lets the unit tests read the derived per-block values.
+    friend struct ProcessorInternals;
+
+    void resetFollowers (float rate);
+    int linearPhaseLatencyFor (int bandCount, bool linearPhaseOn) const;
+    int oversamplerLatencyFor (int choice) const;
+
+    void readBandParameters (int band);
+    void captureDryInput (const juce::AudioBuffer<float>& buffer);
+    // The last meter values and dynamics amounts of a block, published when it ends.
+    struct BlockPublication
+    {
+        std::array<float, maxBandCount> positiveMeters {}, negativeMeters {}, dynamicsAmounts {};
+        std::array<bool, maxBandCount> metered {}, shaped {};
+    };
+
+    void shapeProcessingBlock();
+    float mixBands (const MultibandCrossover::BandSamples& bands, int channel, BlockPublication& publication);
+    float shapeBandSample (int band, int channel, float sample, BlockPublication& publication);
+    void publish (const BlockPublication& publication);
+    static void hardClip (juce::AudioBuffer<float>& buffer);
+    void feedAnalyser (const juce::AudioBuffer<float>& buffer);
+    void replaceWithDelayedDryInput (juce::AudioBuffer<float>& buffer);
+
+    const ParameterHandles parameterHandles;
+    bool prepared = false;
+    juce::dsp::AudioBlock<float> processingBlock;
+    juce::dsp::Oversampling<float> oversampler2x, oversampler4x, oversampler8x;
+    const std::array<juce::dsp::Oversampling<float>*, 3> oversamplerList;
+    juce::dsp::Oversampling<float>* activeOversampler = nullptr;
+    float baseSampleRate = 0.0f;
+    float processingSampleRate = 0.0f;
+    float masterMix = 1.0f;
+    bool bypassAllOn = false;
+    float inputGain = 1.0f, dryGain = 1.0f, inputAutoCompGain = 1.0f, outputGain = 1.0f;
+    int activeBandCount = maxBandCount;
+    std::array<float, maxBandCount> bandInputGains { 1.0f, 1.0f, 1.0f, 1.0f };
+    std::vector<DryDelayLine> dryDelayLines;
+    const juce::NormalisableRange<float> sensitivityRange;
+    std::array<float, maxBandCount> bandSensitivityFactors { 25.0f, 25.0f, 25.0f, 25.0f };
+    std::array<EnvelopeFollower, maxBandCount> meterFollowersPositive {}, meterFollowersNegative {};
+    int meterChannel = 0;
+    std::array<BandFlags, maxBandCount> bandFlags {};
+    MultibandCrossover crossover;
+    std::vector<MultibandCrossover::BandSamples> bandScratch;
+    bool anyBandSoloed = false;
+    std::atomic<int> oversamplerLatency2x { 0 }, oversamplerLatency4x { 0 }, oversamplerLatency8x { 0 };
+    std::atomic<int> linearPhaseLatency { 0 };
+    std::atomic<int> activeOversamplerLatency { 0 }, activeLinearPhaseLatency { 0 };
+    std::array<std::vector<DetectorPair>, maxBandCount> dynamicsDetectors;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvaneAudioProcessor)
+};

@@ -1,0 +1,130 @@
+#include "engine/KorvaneAudioProcessor.h"
+
+#include "engine/OversamplerConfiguration.h"
+
+namespace
+{
+struct OversamplingChoice
+{
+    int factor;
+    int stages;
+};
+
+OversamplingChoice oversamplingChoice (int choice)
+{
+    switch (choice)
+    {
+        case 1: return { 2, 1 };
+        case 2: return { 4, 2 };
+        case 3: return { 8, 3 };
+        default: return { 1, 0 };
+    }
+}
+} // namespace
+
+void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const int channelCount = getTotalNumOutputChannels();
+    const auto channels = static_cast<size_t> (channelCount);
+
+    for (auto& bandDetectors : dynamicsDetectors)
+        bandDetectors.assign (channels, DetectorPair {});
+
+    baseSampleRate = static_cast<float> (sampleRate);
+    currentSampleRate = baseSampleRate;
+
+    // Sizes the crossover for every oversampling factor, so switching factors later
+    // on the audio thread only selects and clears.
+    crossover.prepare (baseSampleRate, channelCount);
+    setOversampling (static_cast<int> (parameterHandles.oversampleRate->load()), true);
+    linearPhaseLatency = crossover.reportedLatency();
+
+    bandScratch.assign (channels, std::array<float, maxBandCount> {});
+
+    for (size_t i = 0; i < oversamplerList.size(); ++i)
+        configureOversampler (*oversamplerList[i], static_cast<int> (i) + 1, channelCount, maximumExpectedSamplesPerBlock);
+
+    oversamplerLatency2x = static_cast<int> (oversampler2x.getLatencyInSamples());
+    oversamplerLatency4x = static_cast<int> (oversampler4x.getLatencyInSamples());
+    oversamplerLatency8x = static_cast<int> (oversampler8x.getLatencyInSamples());
+
+    activeLinearPhaseLatency = linearPhaseLatencyFor (static_cast<int> (parameterHandles.numBands->load()),
+                                                      parameterHandles.linearPhase->load() != 0.0f);
+    activeOversamplerLatency = oversamplerLatencyFor (static_cast<int> (parameterHandles.oversampleRate->load()));
+    updateLatency();
+
+    dryDelayLines.clear();
+    for (int channel = 0; channel < channelCount; ++channel)
+        dryDelayLines.emplace_back (static_cast<int> (baseSampleRate) + maximumExpectedSamplesPerBlock);
+
+    prepared = true;
+    readyForEditor = true;
+}
+
+void KorvaneAudioProcessor::setOversampling (int choice, bool force)
+{
+    const auto selected = oversamplingChoice (choice);
+    activeOversampler = selected.stages > 0 ? oversamplerList[static_cast<size_t> (selected.stages - 1)] : nullptr;
+
+    const float rate = static_cast<float> (selected.factor) * baseSampleRate;
+
+    if (rate == processingSampleRate && ! force)
+        return;
+
+    processingSampleRate = rate;
+    crossover.selectOversamplingFactor (selected.factor);
+    resetFollowers (rate);
+}
+
+void KorvaneAudioProcessor::resetFollowers (float rate)
+{
+    for (size_t band = 0; band < maxBandCount; ++band)
+    {
+        for (auto& detectors : dynamicsDetectors[band])
+            detectors.prepare (rate);
+
+        meterFollowersPositive[band].prepare (rate, FollowerTimings::meter);
+        meterFollowersNegative[band].prepare (rate, FollowerTimings::meter);
+    }
+}
+
+int KorvaneAudioProcessor::linearPhaseLatencyFor (int bandCount, bool linearPhaseOn) const
+{
+    return bandCount != 1 && linearPhaseOn ? linearPhaseLatency.load() : 0;
+}
+
+int KorvaneAudioProcessor::oversamplerLatencyFor (int choice) const
+{
+    switch (choice)
+    {
+        case 1: return oversamplerLatency2x;
+        case 2: return oversamplerLatency4x;
+        case 3: return oversamplerLatency8x;
+        default: return 0;
+    }
+}
+
+void KorvaneAudioProcessor::updateLatency()
+{
+    const int latency = activeOversamplerLatency + activeLinearPhaseLatency;
+
+    if (latency == getLatencySamples())
+        return;
+
+    // The framework's setter tells the host, marking only the latency as changed.
+    setLatencySamples (latency);
+}
+
+void KorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParameterIds::numBands)
+        activeLinearPhaseLatency = linearPhaseLatencyFor (static_cast<int> (newValue), parameterHandles.linearPhase->load() != 0.0f);
+    else if (parameterID == ParameterIds::linearPhase)
+        activeLinearPhaseLatency = linearPhaseLatencyFor (static_cast<int> (parameterHandles.numBands->load()), newValue != 0.0f);
+    else if (parameterID == ParameterIds::oversampleRate)
+        activeOversamplerLatency = oversamplerLatencyFor (static_cast<int> (newValue));
+    else
+        return;
+
+    updateLatency();
+}

@@ -1,0 +1,311 @@
+#include "ProcessorInternals.h"
+
+#include "AllocationCounter.h"
+#include "engine/FrequencyRange.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 256;
+
+juce::AudioBuffer<float> noiseBuffer (int channels, int samples, int seed, float amplitude = 0.5f)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    juce::Random random (seed);
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (channel, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
+    return buffer;
+}
+
+juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int channel = 0; channel < channels; ++channel)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, samples);
+    return buffer;
+}
+
+// The crossover's bands for a signal, as the processor's default settings split it.
+std::vector<MultibandCrossover::BandSamples> referenceBands (const juce::AudioBuffer<float>& input, int channel,
+                                                             float inputGain, int bandCount)
+{
+    MultibandCrossover crossover;
+    crossover.prepare ((float) rate, input.getNumChannels());
+    crossover.selectOversamplingFactor (1);
+    const auto range = makeFrequencyRange (20.0f, 20000.0f);
+    crossover.setParameters (range.convertFrom0to1 (0.25f), range.convertFrom0to1 (0.5f), range.convertFrom0to1 (0.75f),
+                             bandCount, true, false);
+
+    std::vector<MultibandCrossover::BandSamples> bands ((size_t) input.getNumSamples());
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        crossover.processSample (input.getSample (channel, i) * inputGain, channel, bands[(size_t) i]);
+    return bands;
+}
+
+class BlockProcessingTest : public ::testing::Test
+{
+protected:
+    void prepare() { harness.prepare (rate, blockSize); }
+
+    juce::AudioBuffer<float> run (juce::AudioBuffer<float> buffer)
+    {
+        harness.process (buffer);
+        return buffer;
+    }
+
+    ProcessorHarness harness;
+};
+
+TEST_F (BlockProcessingTest, BandsAtMixZeroGiveTheDryCrossoverSumTimesTheMasterGains)
+{
+    harness.set ("masterInput", 0.25f);
+    harness.set ("masterOutput", -0.5f);
+    harness.set ("driveBand2", 1.0f);
+    harness.set ("distIndexBand2", 10.0f);
+    prepare();
+
+    const auto input = noiseBuffer (2, blockSize, 1);
+    const auto output = run (input);
+    const float inputGain = std::pow (10.0f, 6.0f / 20.0f);
+    const float outputGain = std::pow (10.0f, -12.0f / 20.0f);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto bands = referenceBands (input, channel, inputGain, 4);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto& b = bands[(size_t) i];
+            const float expected = (b[0] + b[1] + b[2] + b[3]) * outputGain;
+            ASSERT_NEAR (output.getSample (channel, i), expected, 1.0e-5f) << channel << " " << i;
+        }
+    }
+}
+
+TEST_F (BlockProcessingTest, SoloMutesOtherBandsInTheWetSumOnly)
+{
+    // Band 2 soloed and shaped, band 3 bypassed (muted by the solo), the rest at mix 0.
+    harness.set ("soloBand2", 1.0f);
+    harness.set ("mixBand2", 1.0f);
+    harness.set ("driveBand2", 0.5f);
+    harness.set ("distIndexBand2", 48.0f);
+    harness.set ("bypassBand3", 1.0f);
+    harness.set ("masterMix", 0.75f);
+    harness.processor.hardClipOut = false;
+    prepare();
+
+    const auto input = noiseBuffer (1, blockSize, 2);
+    juce::AudioBuffer<float> mono (input);
+    juce::AudioBuffer<float> stereo (2, blockSize);
+    stereo.copyFrom (0, 0, mono, 0, 0, blockSize);
+    stereo.copyFrom (1, 0, mono, 0, 0, blockSize);
+    const auto output = run (stereo);
+
+    const auto bands = referenceBands (stereo, 0, 1.0f, 4);
+    const auto& shaper = harness.processor.bandShaperStates[1];
+
+    for (int i = 0; i < blockSize; ++i)
+    {
+        const auto& b = bands[(size_t) i];
+        const float wet = evaluateDistortionCurve (*shaper.curve, b[1] * shaper.preGain) * shaper.postGain;
+        const float dry = b[0] + b[1] + b[2] + b[3];
+        ASSERT_NEAR (output.getSample (0, i), 0.25f * dry + 0.75f * wet, 1.0e-5f) << i;
+    }
+}
+
+TEST_F (BlockProcessingTest, BypassedAndMutedBandsLeaveMetersAndDynamicsAlone)
+{
+    harness.set ("bypassBand1", 1.0f);
+    harness.set ("soloBand2", 1.0f);
+    harness.set ("processAttackBand1", 1.0f);
+    harness.set ("processAttackBand3", 1.0f);
+    harness.set ("processAttackBand2", 1.0f);
+    prepare();
+    run (noiseBuffer (2, blockSize, 3));
+
+    const auto& p = harness.processor;
+    for (int band : { 0, 2, 3 })
+    {
+        EXPECT_EQ (p.bandLevelMeters[(size_t) (2 * band)].load(), 0.0f) << band;
+        EXPECT_EQ (p.bandLevelMeters[(size_t) (2 * band + 1)].load(), 0.0f) << band;
+        EXPECT_EQ (p.bandShaperStates[(size_t) band].dynamicsAmount.load(), 1.0f) << band;
+    }
+
+    EXPECT_GT (p.bandLevelMeters[2].load(), 0.0f);
+    EXPECT_LT (p.bandLevelMeters[3].load(), 0.0f);
+    EXPECT_LT (p.bandShaperStates[1].dynamicsAmount.load(), 1.0f);
+}
+
+TEST_F (BlockProcessingTest, DynamicsSettleOnAConstantInput)
+{
+    harness.set ("numBands", 1.0f);
+    harness.set ("processAttackBand1", 1.0f);
+    harness.set ("processReleaseBand2", 1.0f);
+    harness.set ("numBands", 2.0f);
+    harness.set ("lowBandCutoff", 0.0f);
+    prepare();
+
+    // A second of a constant level settles both followers of both bands.
+    for (int block = 0; block < (int) rate / blockSize; ++block)
+        run (constantBuffer (2, blockSize, 0.5f));
+
+    EXPECT_NEAR (harness.processor.bandShaperStates[0].dynamicsAmount.load(), 0.0f, 1.0e-3f);
+    EXPECT_NEAR (harness.processor.bandShaperStates[1].dynamicsAmount.load(), 1.0f, 1.0e-3f);
+}
+
+TEST_F (BlockProcessingTest, HardClipLimitsOutputAndTheAnalyserSeesIt)
+{
+    harness.set ("numBands", 1.0f);
+    harness.set ("masterOutput", 1.0f);
+    prepare();
+    const auto output = run (noiseBuffer (2, blockSize, 4, 0.9f));
+
+    float mostPositive = 0.0f, mostNegative = 0.0f;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+        {
+            mostPositive = std::max (mostPositive, output.getSample (channel, i));
+            mostNegative = std::min (mostNegative, output.getSample (channel, i));
+        }
+
+    EXPECT_EQ (mostPositive, 1.0f);
+    EXPECT_EQ (mostNegative, -1.0f);
+
+    float fed = 0.0f;
+    int count = 0;
+    while (harness.processor.analyserQueue.tryPop (fed))
+    {
+        ASSERT_LE (std::abs (fed), 1.0f);
+        EXPECT_FLOAT_EQ (fed, 0.5f * (output.getSample (0, count) + output.getSample (1, count)));
+        ++count;
+    }
+    EXPECT_EQ (count, blockSize);
+}
+
+TEST_F (BlockProcessingTest, ClipSwitchOffLetsLoudSamplesThrough)
+{
+    harness.set ("numBands", 1.0f);
+    harness.set ("masterOutput", 1.0f);
+    harness.processor.hardClipOut = false;
+    prepare();
+    const auto output = run (constantBuffer (2, blockSize, 0.5f));
+    EXPECT_NEAR (output.getSample (0, blockSize - 1), 0.5f * std::pow (10.0f, 24.0f / 20.0f), 1.0e-3f);
+}
+
+TEST_F (BlockProcessingTest, MonoBufferFeedsTheAnalyserWithItsOnlyChannel)
+{
+    harness.processor.setPlayConfigDetails (1, 1, rate, blockSize);
+    harness.set ("numBands", 1.0f);
+    prepare();
+    const auto output = run (noiseBuffer (1, blockSize, 5));
+
+    float fed = 0.0f;
+    for (int i = 0; i < blockSize; ++i)
+    {
+        ASSERT_TRUE (harness.processor.analyserQueue.tryPop (fed));
+        EXPECT_EQ (fed, output.getSample (0, i));
+    }
+    EXPECT_FALSE (harness.processor.analyserQueue.tryPop (fed));
+}
+
+TEST_F (BlockProcessingTest, MeterChannelIsTheLastAudibleChannelAndSurvivesSilence)
+{
+    prepare();
+    auto buffer = noiseBuffer (2, blockSize, 6);
+    buffer.clear (1, 0, blockSize);
+    run (buffer);
+    EXPECT_EQ (harness.internals.meterChannel(), 0);
+
+    run (noiseBuffer (2, blockSize, 7));
+    EXPECT_EQ (harness.internals.meterChannel(), 1);
+
+    run (constantBuffer (2, blockSize, 0.0f));
+    EXPECT_EQ (harness.internals.meterChannel(), 1);
+}
+
+TEST_F (BlockProcessingTest, InputBeyondTheCurveReadsItsLastValue)
+{
+    harness.set ("numBands", 1.0f);
+    harness.set ("mixBand1", 1.0f);
+    harness.set ("driveBand1", 1.0f);
+    harness.set ("inputBand1", 1.0f);
+    harness.set ("distIndexBand1", 21.0f);
+    harness.processor.hardClipOut = false;
+    prepare();
+
+    const auto output = run (constantBuffer (2, blockSize, 0.9f));
+    const auto& neatFold = distortionCurves[20];
+    EXPECT_FLOAT_EQ (output.getSample (0, 10), neatFold.values[500] * neatFold.highDriveComp);
+}
+
+struct BypassCase
+{
+    const char* name;
+    float oversampleChoice;
+    bool linearPhase;
+};
+
+class BypassAllTest : public BlockProcessingTest, public ::testing::WithParamInterface<BypassCase>
+{
+};
+
+TEST_P (BypassAllTest, ImpulseComesOutAtTheReportedLatency)
+{
+    harness.set ("bypassAll", 1.0f);
+    harness.set ("oversampleRate", GetParam().oversampleChoice);
+    harness.set ("linearPhase", GetParam().linearPhase ? 1.0f : 0.0f);
+    prepare();
+    const int latency = harness.processor.getLatencySamples();
+
+    std::vector<float> left, right;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int block = 0; block * blockSize <= latency + blockSize; ++block)
+    {
+        buffer.clear();
+        if (block == 0)
+        {
+            buffer.setSample (0, 0, 1.0f);
+            buffer.setSample (1, 3, -0.5f);
+        }
+        harness.process (buffer);
+        left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        right.insert (right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + blockSize);
+    }
+
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_EQ (left[i], i == (size_t) latency ? 1.0f : 0.0f) << i;
+        ASSERT_EQ (right[i], i == (size_t) latency + 3 ? -0.5f : 0.0f) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Modes, BypassAllTest,
+                          ::testing::Values (BypassCase { "plain", 0.0f, false }, BypassCase { "eightTimes", 3.0f, false },
+                                             BypassCase { "linearPhase", 0.0f, true },
+                                             BypassCase { "linearPhaseFourTimes", 2.0f, true }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (BlockProcessingTest, NoAllocationWhileEveryParameterIsAutomated)
+{
+    prepare();
+    auto buffer = noiseBuffer (2, blockSize, 8);
+    juce::Random random (9);
+    auto& parameters = harness.processor.getParameters();
+
+    // Warm up once so the first-block work is out of the count.
+    harness.process (buffer);
+
+    AllocationCounter counter;
+    for (int block = 0; block < 64; ++block)
+    {
+        for (auto* parameter : parameters)
+            parameter->setValueNotifyingHost (random.nextFloat());
+        harness.process (buffer);
+    }
+    EXPECT_EQ (counter.count(), 0u);
+}
+} // namespace

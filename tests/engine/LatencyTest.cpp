@@ -1,0 +1,102 @@
+#include "ProcessorInternals.h"
+
+#include "engine/OversamplerConfiguration.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+int frameworkLatencyOf (int stages)
+{
+    juce::dsp::Oversampling<float> reference;
+    configureOversampler (reference, stages, 2, 512);
+    return (int) reference.getLatencyInSamples();
+}
+
+TEST (Latency, NoneAtOneTimesWithoutLinearPhase)
+{
+    ProcessorHarness harness;
+    harness.prepare();
+    EXPECT_EQ (harness.processor.getLatencySamples(), 0);
+    EXPECT_EQ (harness.latencyReports, 0);
+}
+
+TEST (Latency, OversamplerLatenciesComeFromTheFrameworkAndAreReportedAtOnce)
+{
+    ProcessorHarness harness;
+    harness.prepare();
+
+    for (int choice = 1; choice <= 3; ++choice)
+    {
+        EXPECT_EQ (harness.internals.oversamplerLatency (choice), frameworkLatencyOf (choice)) << choice;
+        EXPECT_GT (harness.internals.oversamplerLatency (choice), 0);
+    }
+
+    harness.set ("oversampleRate", 1.0f);
+    EXPECT_EQ (harness.processor.getLatencySamples(), frameworkLatencyOf (1));
+    harness.set ("oversampleRate", 3.0f);
+    EXPECT_EQ (harness.processor.getLatencySamples(), frameworkLatencyOf (3));
+    EXPECT_EQ (harness.latencyReports, 2);
+}
+
+TEST (Latency, LinearPhaseCountsOnlyWithMoreThanOneBand)
+{
+    ProcessorHarness harness;
+    harness.set ("numBands", 1.0f);
+    harness.prepare();
+    const int linearPhase = harness.internals.linearPhaseLatency();
+    ASSERT_GT (linearPhase, 0);
+
+    harness.set ("linearPhase", 1.0f);
+    EXPECT_EQ (harness.processor.getLatencySamples(), 0);
+    EXPECT_EQ (harness.latencyReports, 0);
+
+    harness.set ("numBands", 2.0f);
+    EXPECT_EQ (harness.processor.getLatencySamples(), linearPhase);
+    EXPECT_EQ (harness.latencyReports, 1);
+
+    harness.set ("oversampleRate", 2.0f);
+    EXPECT_EQ (harness.processor.getLatencySamples(), linearPhase + frameworkLatencyOf (2));
+
+    harness.set ("linearPhase", 0.0f);
+    EXPECT_EQ (harness.processor.getLatencySamples(), frameworkLatencyOf (2));
+    EXPECT_EQ (harness.latencyReports, 3);
+}
+
+TEST (Latency, HostIsToldOnlyWhenTheSumChanges)
+{
+    ProcessorHarness harness;
+    harness.prepare();
+    harness.set ("numBands", 3.0f);
+    harness.set ("numBands", 2.0f);
+    harness.set ("oversampleRate", 0.0f);
+    EXPECT_EQ (harness.latencyReports, 0);
+
+    harness.set ("oversampleRate", 1.0f);
+    harness.set ("oversampleRate", 1.0f);
+    EXPECT_EQ (harness.latencyReports, 1);
+}
+
+TEST (Latency, PreparingTwiceNotifiesOnce)
+{
+    ProcessorHarness harness;
+    harness.set ("oversampleRate", 2.0f);
+    EXPECT_EQ (harness.latencyReports, 0) << "unprepared processors know no oversampler latency yet";
+
+    harness.prepare (44100.0, 256);
+    harness.prepare (44100.0, 256);
+    EXPECT_EQ (harness.processor.getLatencySamples(), frameworkLatencyOf (2));
+    EXPECT_EQ (harness.latencyReports, 1);
+}
+
+TEST (Latency, ReportedLinearPhasePartIsTheCrossoversOwn)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        ProcessorHarness harness;
+        harness.set ("linearPhase", 1.0f);
+        harness.prepare (rate, 512);
+        EXPECT_EQ (harness.processor.getLatencySamples(), harness.internals.crossover().reportedLatency()) << rate;
+    }
+}
+} // namespace
