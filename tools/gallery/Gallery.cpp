@@ -1,0 +1,335 @@
+#include "Gallery.h"
+
+#include "editor/LetterButtonsLook.h"
+#include "engine/KorvaneAudioProcessor.h"
+#include "kit/BasicLinearSlider.h"
+#include "kit/Icons.h"
+#include "kit/OverlayPanel.h"
+#include "kit/SimpleButtonLook.h"
+#include "kit/SimpleDropdownLook.h"
+#include "kit/SimplePathButtonLook.h"
+#include "kit/UIFont.h"
+
+namespace
+{
+    constexpr int margin = 20;
+    constexpr int titleWidth = 150;
+    constexpr int gap = 24;
+    constexpr int captionHeight = 18;
+
+    // Fixed colours that the bars and the settings panel give their path buttons.
+    const juce::Colour pathOutline { 0xFF292929 };
+    const juce::Colour pathPlateOff { 0xFFBEBEBE };
+    const juce::Colour pathPlateOn { 0xFFF24F4F };
+
+    // A plain button painted as if the mouse held it down; a real press would not last
+    // until the snapshot, because the button re-reads the mouse when it is placed.
+    class HeldDownButton : public juce::TextButton
+    {
+    public:
+        void paintButton (juce::Graphics& g, bool, bool) override { juce::TextButton::paintButton (g, false, true); }
+    };
+
+    GallerySheet::Sample sample (const juce::String& caption, std::unique_ptr<juce::Component> component,
+                                 int width, int height)
+    {
+        return { caption, std::move (component), width, height };
+    }
+
+    //==============================================================================
+    void addSaveButtonRow (GallerySheet& sheet)
+    {
+        auto& look = sheet.keepLook<QM::SimpleButtonLook>();
+        look.font = QM::getUIFont (40.0f / 1.45f);
+        look.lightColour = sheet.theme.background;
+        look.darkColour = sheet.theme.text;
+        look.activeColour = sheet.theme.accent;
+        look.outlineDivisor = 8.5f;
+        look.cornerDivisor = 7.0f;
+
+        auto makeButton = [&look] (const juce::String& id, bool down)
+        {
+            std::unique_ptr<juce::TextButton> button;
+            if (down)
+                button = std::make_unique<HeldDownButton>();
+            else
+                button = std::make_unique<juce::TextButton>();
+
+            button->setComponentID (id);
+            button->setLookAndFeel (&look);
+            return button;
+        };
+
+        std::vector<GallerySheet::Sample> samples;
+        samples.push_back (sample ("released", makeButton ("Save", false), 90, 40));
+        samples.push_back (sample ("held down", makeButton ("Save", true), 90, 40));
+        samples.push_back (sample ("caption too wide", makeButton ("Save preset as", false), 90, 40));
+        sheet.addRow ("Button look", std::move (samples));
+    }
+
+    void addPathButtonRow (GallerySheet& sheet)
+    {
+        std::vector<GallerySheet::Sample> samples;
+
+        for (const auto style : { 0, 1, 2 })
+        {
+            auto& look = sheet.keepLook<QM::SimplePathButtonLook>();
+            look.icon = style == 2 ? QM::makeUpDownMarkIcon() : QM::makeRightArrowIcon();
+            look.style = style;
+            look.iconColourOff = sheet.theme.text;
+            look.iconColourOn = sheet.theme.accent;
+            look.outlineColour = pathOutline;
+            look.plateColourOff = pathPlateOff;
+            look.plateColourOn = pathPlateOn;
+
+            for (const auto on : { false, true })
+            {
+                auto button = std::make_unique<juce::ToggleButton>();
+                button->setLookAndFeel (&look);
+                button->setToggleState (on, juce::dontSendNotification);
+                samples.push_back (sample ("style " + juce::String (style) + (on ? " on" : " off"),
+                                           std::move (button), style == 0 ? 30 : 60, 40));
+            }
+        }
+
+        sheet.addRow ("Path button look", std::move (samples));
+    }
+
+    //==============================================================================
+    std::unique_ptr<juce::ComboBox> makeComboBox (QM::SimpleDropdownLook& look, const juce::String& placeholder)
+    {
+        auto box = std::make_unique<juce::ComboBox>();
+        box->setLookAndFeel (&look);
+        box->addItem ("Soft Clip", 1);
+        box->addItem ("Hard Clip", 2);
+        box->setTextWhenNothingSelected (placeholder);
+        return box;
+    }
+
+    QM::SimpleDropdownLook& keepDropdownLook (GallerySheet& sheet, bool showArrow, float fontHeight)
+    {
+        auto& look = sheet.keepLook<QM::SimpleDropdownLook> (juce::Justification::left, showArrow);
+        look.backgroundColour = sheet.theme.background;
+        look.foregroundColour = sheet.theme.text;
+        look.boxFont = QM::getUIFont (fontHeight);
+        look.itemFont = look.boxFont;
+        return look;
+    }
+
+    void addDropdownRow (GallerySheet& sheet)
+    {
+        std::vector<GallerySheet::Sample> samples;
+
+        auto& plain = keepDropdownLook (sheet, false, 30.0f / 1.35f);
+        auto chosen = makeComboBox (plain, {});
+        chosen->setSelectedId (2, juce::dontSendNotification);
+        samples.push_back (sample ("item chosen", std::move (chosen), 160, 30));
+        samples.push_back (sample ("nothing chosen", makeComboBox (plain, "Init Preset"), 160, 30));
+
+        auto& withArrow = keepDropdownLook (sheet, true, 29.0f / 1.3f);
+        withArrow.arrowAreaDivisor = 5.5f;
+        withArrow.arrowWidthDivisor = 2.0f;
+        withArrow.arrowHeightDivisor = 2.4f;
+        samples.push_back (sample ("with arrow", makeComboBox (withArrow, "60 fps"), 173, 29));
+
+        // Filled in the dimmed colour here; in the theme's background it would not show on the sheet.
+        auto& filled = keepDropdownLook (sheet, false, 30.0f / 1.35f);
+        filled.boxStyle = 1;
+        filled.backgroundColour = sheet.theme.dimmed;
+        samples.push_back (sample ("filled, dimmed", makeComboBox (filled, "Filled box"), 160, 30));
+
+        sheet.addRow ("Drop-down look", std::move (samples));
+    }
+
+    // A pop-up menu as the look draws it, without opening a window.
+    class PopupSample : public juce::Component
+    {
+    public:
+        explicit PopupSample (QM::SimpleDropdownLook& lookToUse) : look (lookToUse) {}
+
+        void paint (juce::Graphics& g) override
+        {
+            look.drawPopupMenuBackground (g, getWidth(), getHeight());
+
+            struct Item { const char* text; bool highlighted, hasSubMenu; };
+            const Item items[] { { "Soft Clip", false, false }, { "Hard Clip", true, false },
+                                 { "Saturation", false, true }, { "Tape", true, true },
+                                 { "A preset name far too long for the menu", false, false } };
+
+            const auto itemHeight = getHeight() / (int) std::size (items);
+            for (int i = 0; i < (int) std::size (items); ++i)
+                look.drawPopupMenuItem (g, { 0, i * itemHeight, getWidth(), itemHeight }, false, true,
+                                        items[i].highlighted, false, items[i].hasSubMenu, items[i].text, {},
+                                        nullptr, nullptr);
+        }
+
+    private:
+        QM::SimpleDropdownLook& look;
+    };
+
+    void addPopupRow (GallerySheet& sheet)
+    {
+        auto& look = keepDropdownLook (sheet, false, 30.0f / 1.35f);
+        look.outlineThickness = 30.0f / 8.0f; // as a 160 x 30 box leaves them
+        look.itemTextInset = 16;
+        look.lastBoxWidth = 160;
+
+        std::vector<GallerySheet::Sample> samples;
+        samples.push_back (sample ("2nd and 4th highlighted", std::make_unique<PopupSample> (look), 160, 5 * 33));
+        sheet.addRow ("Drop-down menu", std::move (samples));
+    }
+
+    //==============================================================================
+    std::unique_ptr<QM::BasicLinearSlider> makeSlider (const ColourTheme& theme, bool vertical, double proportion)
+    {
+        auto slider = std::make_unique<QM::BasicLinearSlider> (vertical, 3.3f);
+        slider->look.barThicknessFactor = 1.085f;
+        slider->setTrackColours (theme.text, theme.accent);
+        slider->slider.setRange (-1.0, 1.0);
+        slider->slider.setValue (-1.0 + 2.0 * proportion, juce::dontSendNotification);
+        return slider;
+    }
+
+    void addSliderRow (GallerySheet& sheet)
+    {
+        std::vector<GallerySheet::Sample> samples;
+
+        for (const auto proportion : { 0.0, 0.5, 0.8, 1.0 })
+            samples.push_back (sample (juce::String (proportion * 100.0, 0) + " %",
+                                       makeSlider (sheet.theme, true, proportion), 20, 140));
+
+        for (const auto proportion : { 0.0, 0.3, 1.0 })
+            samples.push_back (sample (juce::String (proportion * 100.0, 0) + " %",
+                                       makeSlider (sheet.theme, false, proportion), 140, 20));
+
+        // As a parameter-attached slider draws its bar: from the centre, flat ends.
+        auto centred = makeSlider (sheet.theme, false, 0.8);
+        centred->look.parameterAttached = true;
+        samples.push_back (sample ("80 % from centre", std::move (centred), 140, 20));
+
+        sheet.addRow ("Linear slider", std::move (samples));
+    }
+
+    //==============================================================================
+    void addLetterButtonsRow (GallerySheet& sheet)
+    {
+        auto& look = sheet.keepLook<LetterButtonsLook> (sheet.processor);
+        std::vector<GallerySheet::Sample> samples;
+
+        for (const auto* letter : { "A", "S", "B", "A-" })
+        {
+            for (const auto on : { false, true })
+            {
+                auto button = std::make_unique<juce::ToggleButton>();
+                button->setComponentID (letter);
+                button->setLookAndFeel (&look);
+                button->setToggleState (on, juce::dontSendNotification);
+                samples.push_back (sample (juce::String (letter) + (on ? " on" : " off"), std::move (button), 30, 22));
+            }
+        }
+
+        sheet.addRow ("Letter buttons", std::move (samples));
+    }
+
+    //==============================================================================
+    // Something to show through the overlay's backdrop.
+    class OverlaySample : public juce::Component
+    {
+    public:
+        explicit OverlaySample (const ColourTheme& themeToUse) : theme (themeToUse)
+        {
+            overlay.setPanelColours (theme.background, theme.dimmed);
+            addAndMakeVisible (overlay);
+        }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (theme.background);
+            g.setColour (theme.accent);
+            g.fillEllipse (getLocalBounds().removeFromLeft (getWidth() / 4).reduced (10).toFloat());
+            g.setColour (theme.text);
+            g.setFont (QM::getUIFont (18.0f));
+            g.drawText ("Underneath", getLocalBounds().removeFromRight (getWidth() / 4), juce::Justification::centred);
+        }
+
+        void resized() override
+        {
+            overlay.setBounds (getLocalBounds());
+            overlay.setPanelOutline ((float) getHeight() / 40.0f, (float) getHeight() / 65.0f);
+        }
+
+    private:
+        const ColourTheme& theme;
+        QM::OverlayPanel overlay { 3.2f, 14.0f };
+    };
+
+    void addOverlayRow (GallerySheet& sheet)
+    {
+        std::vector<GallerySheet::Sample> samples;
+        samples.push_back (sample ("400 x 200", std::make_unique<OverlaySample> (sheet.theme), 400, 200));
+        sheet.addRow ("Overlay panel", std::move (samples));
+    }
+}
+
+//==============================================================================
+GallerySheet::GallerySheet (KorvaneAudioProcessor& processorToUse, int themeIndex)
+    : theme (processorToUse.colourThemes[(size_t) themeIndex]), processor (processorToUse)
+{
+    processor.currentThemeIndex = themeIndex;
+    nextRowTop = margin + 40;
+    setSize (margin * 2 + titleWidth, nextRowTop);
+}
+
+GallerySheet::~GallerySheet() = default;
+
+void GallerySheet::paint (juce::Graphics& g)
+{
+    g.fillAll (theme.background);
+
+    g.setColour (theme.text);
+    g.setFont (QM::getUIFont (26.0f));
+    g.drawText ("Theme: " + theme.name, margin, margin / 2, getWidth() - 2 * margin, 36, juce::Justification::centredLeft);
+
+    for (const auto& caption : captions)
+    {
+        g.setColour (caption.isTitle ? theme.text : theme.dimmed);
+        g.setFont (QM::getUIFont (caption.isTitle ? 16.0f : 12.0f));
+        g.drawText (caption.text, caption.area, caption.isTitle ? juce::Justification::centredLeft
+                                                                : juce::Justification::centredTop);
+    }
+}
+
+void GallerySheet::addRow (const juce::String& title, std::vector<Sample> samples)
+{
+    int rowHeight = 0;
+    for (const auto& s : samples)
+        rowHeight = juce::jmax (rowHeight, s.height);
+
+    captions.push_back ({ title, { margin, nextRowTop, titleWidth, rowHeight }, true });
+
+    auto x = margin + titleWidth;
+    for (auto& s : samples)
+    {
+        const auto cellWidth = juce::jmax (s.width, 90);
+        const auto top = nextRowTop + (rowHeight - s.height) / 2;
+        s.component->setBounds (x + (cellWidth - s.width) / 2, top, s.width, s.height);
+        addAndMakeVisible (*s.component);
+        captions.push_back ({ s.caption, { x, nextRowTop + rowHeight + 2, cellWidth, captionHeight }, false });
+        widgets.push_back (std::move (s.component));
+        x += cellWidth + gap;
+    }
+
+    nextRowTop += rowHeight + captionHeight + gap;
+    setSize (juce::jmax (getWidth(), x + margin - gap), nextRowTop + margin);
+}
+
+void addAllGalleryRows (GallerySheet& sheet)
+{
+    addSaveButtonRow (sheet);
+    addPathButtonRow (sheet);
+    addDropdownRow (sheet);
+    addPopupRow (sheet);
+    addSliderRow (sheet);
+    addLetterButtonsRow (sheet);
+    addOverlayRow (sheet);
+}
