@@ -9,8 +9,10 @@ the file holds exactly what the plug-in reads."""
 import struct
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+
 from curves import CURVES
-from shaping import LAST_INDEX
+from shaping import CENTRE_INDEX, LAST_INDEX
 
 VALUES_PER_LINE = 8
 
@@ -62,6 +64,10 @@ def build_tables():
         values = build()
         if len(values) != LAST_INDEX + 1:
             raise ValueError(f"{name}: {len(values)} values")
+        # Every curve passes through the origin; fitted ones only to rounding.
+        if abs(values[CENTRE_INDEX]) > 1e-9:
+            raise ValueError(f"{name}: {values[CENTRE_INDEX]} at the origin")
+        values[CENTRE_INDEX] = 0.0
         tables.append((name, values, low, high))
     return tables
 

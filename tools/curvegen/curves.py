@@ -1,12 +1,16 @@
-"""The 48 transfer curves in menu order: (name, table, lowDriveComp, highDriveComp).
+"""The 48 transfer curves in menu order, as CURVES: (name, build, lowDriveComp,
+highDriveComp), where build() returns the 501 values over u = -5 .. 5.
 
-Every table is 501 values over u = -5 .. 5. Curves given by a rule sample the
-rule; the others are drawn through their characteristic points with monotone
-cubic pieces, so every point named in a comment is a knot the curve passes."""
+Curves given by a rule sample the rule. The others are drawn through their
+characteristic points: every point listed below is met exactly (to float
+precision), peaks and dips sit on the listed points, and everything between is
+as smooth as the points allow (see shaping.rising and shaping.smooth).
+Odd curves are designed for u >= 0 and mirrored, even ones reflected."""
 
 import math
 
 from shaping import Hermite, even, mirrored, odd, polyline, sample, split
+from smoothfit import rising, smooth
 
 
 def sign(u):
@@ -22,13 +26,13 @@ def invert():
 
 
 def fat():
-    return odd(Hermite([(0, 0), (0.2, 0.841), (0.5, 0.934), (1, 0.978), (2, 0.996),
-                        (3, 0.998), (5, 1)], start='natural'))
+    return odd(rising([(0, 0), (0.2, 0.841), (0.5, 0.934), (1, 0.978), (2, 0.996),
+                       (3, 0.998), (5, 1)], start_bend=0, concave=True))
 
 
 def shy():
-    return odd(Hermite([(0, 0), (0.2, 0.602), (0.58, 0.808), (1.12, 0.781), (2, 0.804),
-                        (3, 0.858), (5, 1)], start='natural'))
+    return odd(smooth([(0, 0), (0.2, 0.602), (0.58, 0.808), (1.12, 0.781), (2, 0.804),
+                       (3, 0.858), (5, 1)], start_bend=0))
 
 
 def circle():
@@ -36,23 +40,24 @@ def circle():
 
 
 def stressed():
-    return odd(Hermite([(0, 0), (0.2, 0.892), (0.5, 0.938), (1, 0.958), (2, 0.971),
-                        (3, 0.982), (5, 1)], start='natural'))
+    # The point at 4 keeps the long tail from wobbling.
+    return odd(rising([(0, 0), (0.2, 0.892), (0.5, 0.938), (1, 0.958), (2, 0.971),
+                       (3, 0.982), (4, 0.9915), (5, 1)], start_bend=0, concave=True))
 
 
 def slide():
-    return odd(Hermite([(0, 0), (0.2, 0.896), (0.32, 1), (0.5, 0.933), (1, 0.382),
-                        (1.47, 0), (2, -0.306), (3, -0.676), (5, -1)], start='natural'))
+    return odd(smooth([(0, 0), (0.2, 0.896), (0.32, 1), (0.5, 0.933), (1, 0.382),
+                       (1.47, 0), (2, -0.306), (3, -0.676), (5, -1)], start_bend=0))
 
 
 def fresh():
-    return odd(Hermite([(0, 0), (0.2, 0.878), (0.36, 1), (0.9, 0.2), (1.62, 1),
-                        (2, 0.867), (3, 0.114), (3.4, 0), (5, 1)], start='natural'))
+    return odd(smooth([(0, 0), (0.2, 0.878), (0.36, 1), (0.9, 0.2), (1.62, 1),
+                       (2, 0.867), (3, 0.114), (3.4, 0), (5, 1)], start_bend=0))
 
 
 def sabertooth():
-    return odd(Hermite([(0, 0), (0.2, 0.605), (0.38, 0.362), (1, 0.624), (2, 0.812),
-                        (3, 0.913), (5, 1)], start='natural'))
+    return odd(smooth([(0, 0), (0.2, 0.605), (0.38, 0.362), (1, 0.624), (2, 0.812),
+                       (3, 0.913), (5, 1)], start_bend=0))
 
 
 def brickwall():
@@ -60,46 +65,51 @@ def brickwall():
 
 
 def crisp():
-    return sample(Hermite([(-5, -1), (-3, -0.737), (-2, -0.606), (-1, -0.465),
-                           (-0.5, -0.306), (-0.2, -0.122), (0, 0), (0.2, 0.197),
-                           (0.5, 0.491), (1, 0.871), (2, 0.930), (3, 0.962), (5, 1)]))
+    # Each side bends on its own; the slope changes at the origin (0.61 below, 0.98 above).
+    # The soft side's points sit within their rounding where a falling slope can meet them.
+    soft = rising([(0, 0), (0.2, 0.1224), (0.5, 0.3058), (1, 0.465), (2, 0.6056),
+                   (3, 0.7374), (5, 1)], concave=True)
+    steep = rising([(0, 0), (0.2, 0.197), (0.5, 0.491), (1, 0.871), (2, 0.930), (3, 0.962),
+                    (4, 0.984), (5, 1)], concave=True)
+    return split(lambda a: -soft(a), steep)
 
 
 def loose():
-    return sample(Hermite([(-5, -0.465), (-2.4, -0.847), (-2, -0.791), (-1, -0.417),
-                           (-0.2, -0.064), (0, 0), (0.2, 0.073), (0.5, 0.363), (1, 0.670),
-                           (2, 0.763), (3, 0.845), (5, 1)]))
+    return sample(smooth([(-5, -0.465), (-2.4, -0.847), (-2, -0.791), (-1, -0.417),
+                          (-0.2, -0.064), (0, 0), (0.2, 0.073), (0.5, 0.363), (1, 0.670),
+                          (2, 0.763), (3, 0.845), (5, 1)]))
 
 
 def ripple():
-    return sample(Hermite([(-5, -1), (-2, -0.940), (-1, -0.861), (-0.46, -0.399),
-                           (-0.3, -0.712), (0, 0), (0.2, 0.378), (0.5, 0.740),
-                           (1, 0.913), (2, 0.945), (5, 1)]))
+    return sample(smooth([(-5, -1), (-2, -0.940), (-1, -0.861), (-0.46, -0.399),
+                          (-0.3, -0.712), (0, 0), (0.2, 0.378), (0.5, 0.740),
+                          (1, 0.913), (2, 0.945), (5, 1)]))
 
 
 def dented():
-    return sample(Hermite([(-5, -1), (-1, -1), (-0.5, -0.974), (-0.2, -0.863), (0, 0),
-                           (0.2, 0.735), (0.56, 0.922), (1, 0.841), (2, 0.631),
-                           (3, 0.507), (5, 0.442)]))
+    return sample(smooth([(-5, -1), (-1, -1), (-0.5, -0.974), (-0.2, -0.863), (0, 0),
+                          (0.2, 0.735), (0.56, 0.922), (1, 0.841), (2, 0.631),
+                          (3, 0.507), (5, 0.442)]))
 
 
 def lifted():
-    return sample(Hermite([(-5, -0.375), (-2, -0.354), (-1, -0.338), (-0.2, -0.305),
-                           (0, 0), (0.2, 0.405), (0.5, 0.755), (1, 0.924), (2, 0.959),
-                           (5, 1)]))
+    shelf = rising([(0, 0), (0.2, 0.305), (1, 0.338), (2, 0.354), (5, 0.375)], concave=True)
+    rise = rising([(0, 0), (0.2, 0.405), (0.5, 0.755), (1, 0.924), (2, 0.959), (5, 1)],
+                  concave=True)
+    return split(lambda a: -shelf(a), rise)
 
 
 def stinger():
-    return sample(Hermite([(-5, 1), (-3.19, 0), (-2, -0.621), (-1.06, -0.985),
-                           (-0.58, -1), (0, 0), (0.2, 0.169), (0.58, 0.495), (0.76, 0.460),
-                           (1, 0.477), (2, 0.780), (3, 0.897), (5, 1)]))
+    return sample(smooth([(-5, 1), (-3.19, 0), (-2, -0.621), (-1.06, -0.985),
+                          (-0.58, -1), (0, 0), (0.2, 0.169), (0.58, 0.495), (0.76, 0.460),
+                          (1, 0.477), (2, 0.780), (3, 0.897), (5, 1)]))
 
 
 def abrupt():
-    return sample(Hermite([(-5, -1), (-3.33, 0), (-2.96, 0.410), (-2.55, 0), (-2.18, -0.354),
-                           (-1.77, 0), (-1.38, 0.408), (-1.01, 0), (-0.54, -1), (0, 0),
-                           (0.2, 0.114), (0.5, 0.212), (1, 0.325), (2, 0.932), (3, 0.968),
-                           (5, 1)]))
+    return sample(smooth([(-5, -1), (-3.33, 0), (-2.96, 0.410), (-2.55, 0), (-2.18, -0.354),
+                          (-1.77, 0), (-1.38, 0.408), (-1.01, 0), (-0.54, -1), (0, 0),
+                          (0.2, 0.114), (0.5, 0.212), (1, 0.325), (2, 0.932), (3, 0.968),
+                          (5, 1)]))
 
 
 def rough():
@@ -109,38 +119,42 @@ def rough():
 
 
 def amp():
-    return odd(Hermite([(0, 0), (0.2, 0.253), (0.5, 0.515), (1, 0.779), (2, 0.933),
-                        (3, 0.972), (5, 1)], start='natural'))
+    return odd(rising([(0, 0), (0.2, 0.253), (0.5, 0.515), (1, 0.779), (2, 0.933),
+                       (3, 0.972), (5, 1)], start_bend=0, concave=True))
 
 
 def razor():
     knots = [(0, 0), (0.2, 0.422), (0.5, 0.816), (1, 0.920)]
+    # Eight ripples between 1.2 and 4.8, their peaks and dips on sample points.
     for j in range(17):
-        knots.append((round(1.2 + 0.225 * j, 2), 0.954 if j % 2 == 0 else 0.897))
+        knots.append((round((1.2 + 0.225 * j) * 50) / 50, 0.954 if j % 2 == 0 else 0.897))
     knots.append((5, 1))
-    return odd(Hermite(knots, start='natural'))
+    return odd(smooth(knots, start_bend=0))
 
 
 def neat_fold():
-    quarter = Hermite([(0, 0), (0.2, 0.765), (0.4, 1.360), (0.6, 1.742), (0.8, 1.942),
-                       (1, 2, 0)], start='natural')
+    # One rising quarter, steeper than a sine near its zero, repeated mirrored:
+    # 0 at 0, 2 at 1, 0 at 2, -2 at 3, 0 at 4, 2 at 5.
+    quarter = rising([(0, 0), (0.2, 0.765), (0.4, 1.360), (0.6, 1.742), (0.8, 1.942), (1, 2)],
+                     start_bend=0, end_slope=0, concave=True)
 
     def fold(a):
-        phase = a % 4
+        phase = (a + 1) % 4 - 1          # -1 .. 3, so that the quarter around 0 is -1 .. 1
         if phase <= 1:
-            return quarter(phase)
-        if phase <= 3:
-            return math.copysign(quarter(abs(2 - phase)), 2 - phase)
-        return -quarter(4 - phase)
+            return quarter(phase) if phase >= 0 else -quarter(-phase)
+        return quarter(2 - phase) if phase <= 2 else -quarter(phase - 2)
     return odd(fold)
 
 
 def bumpy():
-    return odd(Hermite([(0, 0), (0.2, 0.422), (0.5, 0.764), (1, 0.974), (1.34, 1),
-                        (3, 0.803), (3.51, 0), (5, -1)], start='natural'))
+    return odd(smooth([(0, 0), (0.2, 0.422), (0.5, 0.764), (1, 0.974), (1.34, 1),
+                       (3, 0.803), (3.51, 0), (5, -1)], start_bend=0))
 
 
 def wavy():
+    # The wave peaks early in its positive halves and dips late in its negative
+    # ones. At 1 to 4 it is -0.0008, so its zeros sit within a sample of each
+    # integer and y reads 0.199 at 1 and 0.399 at 2; at 0 and 5 it is exactly 0.
     knots = [(0, 0), (5, 0)]
     for n in range(5):
         if n > 0:
@@ -149,19 +163,19 @@ def wavy():
             knots += [(n + 0.2, 0.046), (n + 0.4, 0.0530), (n + 0.5, 0.0500)]
         else:
             knots += [(n + 0.5, -0.0505), (n + 0.6, -0.0540), (n + 0.8, -0.0465)]
-    wave = Hermite(knots, start='natural')
+    wave = smooth(sorted(knots), start_bend=0)
     return odd(lambda a: a / 5 + wave(a))
 
 
 def hook():
-    return odd(Hermite([(0, 0), (0.2, 0.361), (0.38, 0.492), (0.5, 0.389), (0.67, 0),
-                        (1, -0.646), (2.22, -0.930), (3, -0.846), (4.37, 0), (5, 1)],
-                       start='natural'))
+    return odd(smooth([(0, 0), (0.2, 0.361), (0.38, 0.492), (0.5, 0.389), (0.67, 0),
+                       (1, -0.646), (2.22, -0.930), (3, -0.846), (4.37, 0), (5, 1)],
+                      start_bend=0))
 
 
 def wobbly():
-    return odd(Hermite([(0, 0), (0.2, 0.103), (0.4, 0.023), (1, 0.221), (2, 0.280),
-                        (3, 0.732), (5, 1)], start='natural'))
+    return odd(smooth([(0, 0), (0.2, 0.103), (0.4, 0.023), (1, 0.221), (2, 0.280),
+                       (3, 0.732), (5, 1)], start_bend=0))
 
 
 def pixelated():
@@ -179,16 +193,16 @@ def mountains():
 
 
 def comb():
-    return odd(Hermite([(0, 0), (0.5, 1), (1, 0.115), (1.5, 1), (2, 0.099), (2.5, 1),
-                        (3, 0.081), (3.5, 1), (4, 0.058), (4.5, 1), (5, 0)],
-                       start='natural'))
+    return odd(smooth([(0, 0), (0.5, 1), (1, 0.115), (1.5, 1), (2, 0.099), (2.5, 1),
+                       (3, 0.081), (3.5, 1), (4, 0.058), (4.5, 1), (5, 0)],
+                      start_bend=0))
 
 
 def winding():
-    return odd(Hermite([(0, 0), (0.2, -0.376), (0.5, -0.604), (0.67, 0), (0.9, 1),
-                        (1.6, 0.044), (2.28, 0.889), (2.61, 0), (2.9, -0.752), (3.21, 0),
-                        (3.38, 0.378), (3.71, 0), (4.16, -0.524), (4.67, 0), (5, 1)],
-                       start='natural'))
+    return odd(smooth([(0, 0), (0.2, -0.376), (0.5, -0.604), (0.67, 0), (0.9, 1),
+                       (1.6, 0.044), (2.28, 0.889), (2.61, 0), (2.9, -0.752), (3.21, 0),
+                       (3.38, 0.378), (3.71, 0), (4.16, -0.524), (4.67, 0), (5, 1)],
+                      start_bend=0))
 
 
 def zig_zag_peaks():
@@ -225,63 +239,90 @@ def triangle_plus():
 
 
 def samurai():
-    return even(Hermite([(0, 0, 0), (0.2, -0.027), (0.5, -0.172), (1, -0.658),
-                         (2, -0.874), (3, -0.938), (5, -1)]))
+    depth = rising([(0, 0), (0.2, 0.027), (0.5, 0.172), (1, 0.658), (2, 0.874), (3, 0.938),
+                    (5, 1)], start_slope=0)
+    return even(lambda a: -depth(a))
 
 
 def horns():
-    return even(Hermite([(0, 0), (0.2, 0.572), (0.7, 0.789), (2.78, 0.640), (5, 1)],
-                        start='natural'))
+    # A rectifier: the two sides meet in a point at the origin.
+    return even(smooth([(0, 0), (0.2, 0.572), (0.7, 0.789), (2.78, 0.640), (5, 1)]))
 
 
 def manta():
-    return even(Hermite([(0, 0, 0), (0.2, -0.064), (0.6, -0.871), (0.82, -0.489),
-                         (1, -0.543), (2, -0.794), (3, -0.903), (5, -1)]))
+    return even(smooth([(0, 0), (0.2, -0.064), (0.6, -0.871), (0.82, -0.489), (1, -0.543),
+                        (2, -0.794), (3, -0.903), (5, -1)], start_slope=0))
 
 
 def gorge():
     ramp = lambda a: min(0.092 * a, 0.148)
-    steps = Hermite([(0, 0), (0.2, 0.054), (0.5, 0.091), (1, 0.235), (1.4, 0.262),
-                     (1.6, 0.399), (2, 0.435), (3, 0.525), (3.2, 0.549), (3.6, 0.838),
-                     (5, 1)])
-    return split(ramp, steps)
+    return split(ramp, gorge_steps())
+
+
+def gorge_steps():
+    """Treads that rise slowly, joined by smooth risers: five small uneven steps up
+    to 1.4, a step up to the straight stretch from 1.6, a step up to the last
+    straight stretch at 3.6."""
+    tread_slope = 0.02
+    knots = [(0, 0, 0)]
+    for start, end, level in [(0.11, 0.27, 0.0522), (0.37, 0.60, 0.0885), (0.68, 0.80, 0.161),
+                              (0.88, 1.12, 0.2326), (1.20, 1.44, 0.258)]:
+        rise = tread_slope * (end - start)
+        knots += [(start, level, tread_slope), (end, level + rise, tread_slope)]
+    middle = lambda a: 0.399 + 0.09 * (a - 1.6)
+    top_slope = (1 - 0.838) / (5 - 3.6)
+    knots.append((1.6, middle(1.6), 0.09))
+
+    def with_riser_from(a):
+        return Hermite(knots + [(a, middle(a), 0.09), (3.6, 0.838, top_slope), (5, 1, top_slope)])
+
+    # Start the upper riser where it has climbed to 0.549 by 3.2.
+    low, high = 2.6, 3.2
+    for _ in range(60):
+        a = (low + high) / 2
+        low, high = (a, high) if with_riser_from(a)(3.2) > 0.549 else (low, a)
+    return with_riser_from((low + high) / 2)
 
 
 def spring():
-    fall = Hermite([(0, 0), (0.2, -0.272), (0.5, -0.569), (1, -0.803), (2, -0.875),
-                    (3, -0.923), (5, -1)], start='natural')
-    knots = [(0, 0, 0)]
+    fall = rising([(0, 0), (0.2, 0.272), (0.5, 0.569), (1, 0.803), (2, 0.875), (3, 0.923),
+                   (5, 1)], concave=True)
+    touches = [(0, 0)]
     for low, high in [(0.56, 1.12), (1.66, 2.22), (2.78, 3.34), (3.88, 4.44)]:
-        knots += [(low, -1), (high, 0)]
-    knots.append((5, -1, 0))
-    return split(fall, Hermite(knots))
+        touches += [(low, -1), (high, 0)]
+    touches.append((5, -1))
+    # The sides meet in a point at the origin; the oscillation starts level there.
+    return split(lambda a: -fall(a), smooth(touches, start_slope=0, end_slope=0))
 
 
 def pinch():
-    return odd(Hermite([(0, 0), (0.2, 0.108), (0.5, 0.250), (1, 0.453), (2, 0.639),
-                        (3, 0.760), (5, 1)], start='natural'))
+    return odd(rising([(0, 0), (0.2, 0.108), (0.5, 0.250), (1, 0.453), (2, 0.639),
+                       (3, 0.760), (5, 1)], start_bend=0, concave=True))
 
 
 def cultured():
-    return odd(Hermite([(0, 0), (0.2, 0.071), (0.5, 0.158), (1, 0.280), (2, 0.489),
-                        (3, 0.673), (5, 1)]))
+    # Stays within 0.01 of (|u| / 5)^0.785 but, unlike that power, has a finite
+    # slope at the origin.
+    return odd(rising([(0, 0), (0.2, 0.071), (0.5, 0.158), (1, 0.280), (2, 0.489),
+                       (3, 0.673), (5, 1)], start_bend=0, concave=True))
 
 
 def plain():
-    return odd(Hermite([(0, 0), (0.2, 0.310), (0.5, 0.678), (1, 0.890), (2, 0.973),
-                        (3, 0.988), (5, 1)], start='natural'))
+    return odd(rising([(0, 0), (0.2, 0.310), (0.5, 0.678), (1, 0.890), (2, 0.973),
+                       (3, 0.988), (5, 1)], start_bend=0, concave=True))
 
 
 def sharp():
-    return odd(Hermite([(0, 0), (0.2, 0.333), (0.5, 0.832), (0.62, 0.999), (1, 0.969),
-                        (2, 0.870), (3, 0.764), (5, 0.548)], start='natural'))
+    return odd(smooth([(0, 0), (0.2, 0.333), (0.5, 0.832), (0.62, 0.999), (1, 0.969),
+                       (2, 0.870), (3, 0.764), (5, 0.548)], start_bend=0))
 
 
 def worn():
-    ripple = Hermite([(0, 0), (0.2, -0.007), (0.32, -0.011), (0.5, 0.001), (0.7, 0.014),
-                      (1, 0.001), (1.25, -0.016), (1.6, 0.009), (2, 0.0), (2.35, 0.021),
-                      (2.7, 0.004), (3, -0.006), (3.3, -0.019), (3.75, 0.012),
-                      (4.1, -0.004), (4.45, 0.018), (4.8, -0.008), (5, 0)])
+    # Irregular in both spacing and height, and never steep enough to make it fall.
+    ripple = smooth([(0, 0), (0.2, -0.007), (0.32, -0.011), (0.5, 0.001), (0.7, 0.014),
+                     (1, 0.001), (1.25, -0.016), (1.6, 0.009), (2, 0.0), (2.35, 0.021),
+                     (2.7, 0.004), (3, -0.006), (3.3, -0.019), (3.75, 0.012),
+                     (4.1, -0.004), (4.45, 0.018), (4.8, -0.008), (5, 0)], start_bend=0)
     return odd(lambda a: a / 5 + ripple(a))
 
 
@@ -293,21 +334,23 @@ def dome():
 
 def gate():
     slope = 0.217119
-    knee = Hermite([(0.26, 0, 0), (0.3, 0.000306), (0.4, 0.006287),
-                    (0.5, 1 - slope * 4.5, slope)])
+    knee = rising([(0.26, 0), (0.3, 0.000306), (0.4, 0.006287), (0.5, 1 - slope * 4.5)],
+                  start_slope=0, start_bend=0, end_slope=slope, end_bend=0)
     return odd(lambda a: 0.0 if a <= 0.26 else knee(a) if a < 0.5 else 1 - slope * (5 - a))
 
 
 def rev_gate():
-    fall = Hermite([(0.34, 0.292, 0), (0.5, 0.162), (0.6, 0.044), (0.7, 0.012),
-                    (0.88, 0, 0)])
+    # Straight, then a quick round-off into the peak: the slope falls from 1 to 0
+    # as (1 - s)^4 over the 0.06 before it.
+    fall = smooth([(0.34, 0.292), (0.5, 0.162), (0.6, 0.044), (0.7, 0.012), (0.88, 0)],
+                  start_slope=0, end_slope=0)
 
     def shape(a):
         if a <= 0.28:
             return a
         if a <= 0.34:
             return 0.28 + 0.012 * (1 - (1 - (a - 0.28) / 0.06) ** 5)
-        return fall(a)
+        return fall(a) if a < 0.88 else 0.0
     return odd(shape)
 
 
@@ -316,8 +359,9 @@ def hard_clip():
 
 
 def soft_clip():
-    bend = Hermite([(0.7, 0.7, 1), (0.72, 0.7198), (0.8, 0.772), (1, 0.847), (1.4, 0.929),
-                    (1.8, 0.974), (2, 0.988), (2.5, 1, 0)])
+    bend = rising([(0.7, 0.7), (0.72, 0.7197), (0.8, 0.772), (1, 0.847), (1.4, 0.929),
+                   (1.8, 0.974), (2, 0.988), (2.5, 1)], start_slope=1, start_bend=0,
+                  end_slope=0, end_bend=0, concave=True)
     return odd(lambda a: a if a <= 0.7 else bend(a))
 
 

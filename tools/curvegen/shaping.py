@@ -1,8 +1,7 @@
 """Building blocks for the waveshaper tables: the sample grid, symmetric
-assembly of a table from one half, and piecewise-cubic Hermite curves."""
+assembly of a table from one half, polylines and piecewise-cubic curves."""
 
 import bisect
-import math
 
 LAST_INDEX = 500
 CENTRE_INDEX = LAST_INDEX // 2
@@ -20,7 +19,7 @@ def sample(f):
 
 def odd(f_positive):
     """Table of the odd curve whose positive half is f_positive (f(0) must be 0)."""
-    return sample(lambda u: math.copysign(f_positive(abs(u)), u) if u != 0 else 0.0)
+    return sample(lambda u: f_positive(u) if u >= 0 else -f_positive(-u))
 
 
 def even(f_positive):
@@ -55,18 +54,16 @@ class Hermite:
 
     Missing slopes are the monotone (Fritsch-Carlson) choice, so the curve
     neither overshoots its knots nor wiggles between them; a knot where the
-    data turn becomes a smooth extremum. End slopes default to the shape-
-    preserving three-point rule; end='natural' makes the curvature vanish at
-    that end instead (what an odd curve wants at the origin)."""
+    data turn becomes a level extremum. Missing end slopes follow the shape-
+    preserving three-point rule."""
 
-    def __init__(self, knots, start='pchip', end='pchip'):
+    def __init__(self, knots):
         knots = sorted(knots, key=lambda k: k[0])
         self.xs = [k[0] for k in knots]
         self.ys = [k[1] for k in knots]
-        given = [k[2] if len(k) > 2 else None for k in knots]
-        self.ds = self._slopes(given, start, end)
+        self.ds = self._slopes([k[2] if len(k) > 2 else None for k in knots])
 
-    def _slopes(self, given, start, end):
+    def _slopes(self, given):
         xs, ys = self.xs, self.ys
         n = len(xs)
         h = [xs[i + 1] - xs[i] for i in range(n - 1)]
@@ -83,14 +80,7 @@ class Hermite:
                                delta[0], delta[1] if n > 2 else delta[0])
         d[-1] = self._end_slope(h[-1], h[-2] if n > 2 else h[-1],
                                 delta[-1], delta[-2] if n > 2 else delta[-1])
-        for i, slope in enumerate(given):
-            if slope is not None:
-                d[i] = slope
-        if start == 'natural' and given[0] is None:
-            d[0] = (3 * delta[0] - d[1]) / 2
-        if end == 'natural' and given[-1] is None:
-            d[-1] = (3 * delta[-1] - d[-2]) / 2
-        return d
+        return [d_i if slope is None else slope for d_i, slope in zip(d, given)]
 
     @staticmethod
     def _end_slope(h0, h1, delta0, delta1):
@@ -113,3 +103,34 @@ class Hermite:
         t2, t3 = t * t, t * t * t
         return ((2 * t3 - 3 * t2 + 1) * self.ys[i] + (t3 - 2 * t2 + t) * h * self.ds[i]
                 + (-2 * t3 + 3 * t2) * self.ys[i + 1] + (t3 - t2) * h * self.ds[i + 1])
+
+
+def _hermite_integrals(t):
+    """Integrals from 0 to t of the four cubic Hermite basis functions."""
+    t2, t3, t4 = t * t, t ** 3, t ** 4
+    return (t - t3 + t4 / 2, t2 / 2 - 2 * t3 / 3 + t4 / 4, t3 - t4 / 2, t4 / 4 - t3 / 3)
+
+
+class Integrated:
+    """y(u) = y0 + the integral of a Hermite slope curve from its first knot to u."""
+
+    def __init__(self, slope, y0=0.0):
+        self.slope = slope
+        self.totals = [y0]
+        for i in range(len(slope.xs) - 1):
+            self.totals.append(self.totals[-1] + self._piece(i, 1.0))
+
+    def _piece(self, i, t):
+        s = self.slope
+        h = s.xs[i + 1] - s.xs[i]
+        b00, b10, b01, b11 = _hermite_integrals(t)
+        return h * (b00 * s.ys[i] + b10 * h * s.ds[i] + b01 * s.ys[i + 1] + b11 * h * s.ds[i + 1])
+
+    def __call__(self, u):
+        xs = self.slope.xs
+        if u <= xs[0]:
+            return self.totals[0] + (u - xs[0]) * self.slope.ys[0]
+        if u >= xs[-1]:
+            return self.totals[-1] + (u - xs[-1]) * self.slope.ys[-1]
+        i = bisect.bisect_right(xs, u) - 1
+        return self.totals[i] + self._piece(i, (u - xs[i]) / (xs[i + 1] - xs[i]))
