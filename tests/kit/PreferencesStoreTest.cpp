@@ -21,8 +21,10 @@ namespace
             hadHome = oldHome != nullptr;
             savedHome = hadHome ? juce::String (oldHome) : juce::String();
 
+            // A name of its own, as test processes may run side by side.
             home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("korvane-home", {}, false);
+                       .getChildFile ("korvane-home-" + juce::Uuid().toString());
+            ASSERT_FALSE (home.exists());
             ASSERT_TRUE (home.createDirectory());
             setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         }
