@@ -408,6 +408,13 @@ TEST (DistortionCurveTables, KeepTheirStatedShape)
     }
 }
 
+TEST (DistortionCurveTables, SoftClipBendsOnlyOneWay)
+{
+    const auto& values = curveNamed ("Soft Clip").values;
+    for (int k = indexAt (0.7); k < indexAt (2.5); ++k)
+        EXPECT_LE (values[(size_t) k + 1] - 2.0f * values[(size_t) k] + values[(size_t) k - 1], 1e-6f) << inputAt (k);
+}
+
 TEST (DistortionCurveTables, RazorRipplesOnItsPlateau)
 {
     const auto& values = curveNamed ("Razor").values;

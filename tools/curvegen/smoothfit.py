@@ -78,16 +78,28 @@ def smooth(points, start_slope=None, start_bend=None, end_slope=None):
             # plain cubic with level ends.
             pieces.append((run[0][0], Hermite([run[0] + (0,), run[1] + (0,)])))
             continue
-        fit = rising([(x, direction * y) for x, y in run],
-                     start_slope=0 if first > 0 else start_slope,
-                     end_slope=0 if last < len(points) - 1 else end_slope,
-                     start_bend=start_bend if first == 0 else None)
+        fit = _run([(x, direction * y) for x, y in run],
+                   start_slope=0 if first > 0 else start_slope,
+                   end_slope=0 if last < len(points) - 1 else end_slope,
+                   start_bend=start_bend if first == 0 else None)
         pieces.append((run[0][0], lambda u, fit=fit, direction=direction: direction * fit(u)))
     starts = [x for x, _ in pieces]
 
     def curve(u):
         return pieces[max(bisect.bisect_right(starts, u) - 1, 0)][1](u)
     return curve
+
+
+def _run(points, start_slope, end_slope, start_bend):
+    """A rising run of smooth. One that leaves the centre of an odd curve
+    (start_bend 0) is steepest there if the points allow: concave, like a sine
+    leaving its zero, rather than with a soft shoulder at the origin."""
+    if start_bend == 0:
+        try:
+            return rising(points, start_slope, end_slope, start_bend, concave=True)
+        except ValueError:
+            pass
+    return rising(points, start_slope, end_slope, start_bend)
 
 
 class _PositiveSlope:
