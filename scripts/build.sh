@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$root/scripts/setup.sh"
 
 build_dir="$root/build"
-configure "$build_dir" -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF
+configure "$build_dir"
 cmake --build "$build_dir" --parallel "$jobs" --target Korvane_VST3 korvane-render
 
 module_source="$build_dir/Korvane_artefacts/Release/VST3/Korvane.vst3"
