@@ -22,11 +22,11 @@ juce::String normalisedEntry (const juce::String& text)
 
 //==============================================================================
 GenericRange::GenericRange (const juce::ParameterID& id,
-                            const juce::String& name,
-                            juce::NormalisableRange<float> range,
-                            float defaultValue,
+                            const juce::String& parameterName,
+                            juce::NormalisableRange<float> valueRange,
+                            float defaultPlainValue,
                             ParameterTextSpec textSpec)
-    : MetaParameter (id, name, range, defaultValue), spec (std::move (textSpec))
+    : MetaParameter (id, parameterName, valueRange, defaultPlainValue), spec (std::move (textSpec))
 {
 }
 
@@ -84,13 +84,13 @@ float GenericRange::readNumber (const juce::String& text)
 
 //==============================================================================
 LinearRange::LinearRange (const juce::ParameterID& id,
-                          const juce::String& name,
-                          juce::NormalisableRange<float> range,
-                          float defaultValue,
+                          const juce::String& parameterName,
+                          juce::NormalisableRange<float> valueRange,
+                          float defaultPlainValue,
                           ParameterTextSpec textSpec,
                           float displayMinimum,
                           float displayMaximum)
-    : GenericRange (id, name, range, defaultValue, std::move (textSpec)),
+    : GenericRange (id, parameterName, valueRange, defaultPlainValue, std::move (textSpec)),
       displayMin (displayMinimum),
       displayMax (displayMaximum)
 {
@@ -108,8 +108,8 @@ float LinearRange::getValueForText (const juce::String& text) const
     if (endValue >= 0.0f)
         return endValue;
 
-    const float value = juce::jlimit (displayMin, displayMax, readNumber (text));
-    return (value - displayMin) / (displayMax - displayMin);
+    const float shownValue = juce::jlimit (displayMin, displayMax, readNumber (text));
+    return (shownValue - displayMin) / (displayMax - displayMin);
 }
 
 //==============================================================================
@@ -162,21 +162,21 @@ float Precentage::getValueForText (const juce::String& text) const
 
 //==============================================================================
 OptionInt::OptionInt (const juce::ParameterID& id,
-                      const juce::String& name,
+                      const juce::String& parameterName,
                       int minimum,
                       int maximum,
-                      int defaultValue,
+                      int defaultPlainValue,
                       std::vector<juce::String> optionNames)
-    : MetaParameter (id, name, minimum, maximum, defaultValue), options (std::move (optionNames))
+    : MetaParameter (id, parameterName, minimum, maximum, defaultPlainValue), options (std::move (optionNames))
 {
     jassert (static_cast<int> (options.size()) == maximum - minimum + 1);
 }
 
 juce::String OptionInt::getText (float normalisedValue, int) const
 {
-    const auto& range = getNormalisableRange();
-    const int index = static_cast<int> (std::floor (range.convertFrom0to1 (normalisedValue) + 0.5f))
-                    - static_cast<int> (range.start);
+    const auto& values = getNormalisableRange();
+    const int index = static_cast<int> (std::floor (values.convertFrom0to1 (normalisedValue) + 0.5f))
+                    - static_cast<int> (values.start);
 
     // Indices beyond the list cannot arise from a 0..1 value; the limit keeps a bad host value harmless.
     return options[static_cast<size_t> (juce::jlimit (0, static_cast<int> (options.size()) - 1, index))];
@@ -184,7 +184,7 @@ juce::String OptionInt::getText (float normalisedValue, int) const
 
 float OptionInt::getValueForText (const juce::String& text) const
 {
-    auto comparable = [] (const juce::String& name) { return name.toLowerCase().removeCharacters (" "); };
+    auto comparable = [] (const juce::String& option) { return option.toLowerCase().removeCharacters (" "); };
 
     const auto wanted = comparable (text);
     const int last = static_cast<int> (options.size()) - 1;

@@ -24,9 +24,9 @@ class GenericRange : public MetaParameter<juce::AudioParameterFloat>
 {
 public:
     GenericRange (const juce::ParameterID& id,
-                  const juce::String& name,
-                  juce::NormalisableRange<float> range,
-                  float defaultValue,
+                  const juce::String& parameterName,
+                  juce::NormalisableRange<float> valueRange,
+                  float defaultPlainValue,
                   ParameterTextSpec spec);
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
@@ -47,9 +47,9 @@ class LinearRange : public GenericRange
 {
 public:
     LinearRange (const juce::ParameterID& id,
-                 const juce::String& name,
-                 juce::NormalisableRange<float> range,
-                 float defaultValue,
+                 const juce::String& parameterName,
+                 juce::NormalisableRange<float> valueRange,
+                 float defaultPlainValue,
                  ParameterTextSpec spec,
                  float displayMin,
                  float displayMax);
@@ -89,10 +89,10 @@ class OptionInt : public MetaParameter<juce::AudioParameterInt>
 {
 public:
     OptionInt (const juce::ParameterID& id,
-               const juce::String& name,
+               const juce::String& parameterName,
                int minimum,
                int maximum,
-               int defaultValue,
+               int defaultPlainValue,
                std::vector<juce::String> options);
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;

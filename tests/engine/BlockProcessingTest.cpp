@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P (Modes, BypassAllTest,
                           ::testing::Values (BypassCase { "plain", 0.0f, false }, BypassCase { "eightTimes", 3.0f, false },
                                              BypassCase { "linearPhase", 0.0f, true },
                                              BypassCase { "linearPhaseFourTimes", 2.0f, true }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (BlockProcessingTest, NoAllocationWhileEveryParameterIsAutomated)
 {

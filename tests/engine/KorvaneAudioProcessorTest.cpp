@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace
 {
 using Set = juce::AudioChannelSet;
