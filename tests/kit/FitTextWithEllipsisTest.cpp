@@ -26,7 +26,7 @@ namespace
 
     TEST (FitTextWithEllipsis, TextThatFitsStaysAsItIs)
     {
-        for (const auto text : { juce::String(), juce::String ("a"), juce::String ("Soft Clip"),
+        for (const auto& text : { juce::String(), juce::String ("a"), juce::String ("Soft Clip"),
                                  juce::String::fromUTF8 ("Überlänge") })
         {
             EXPECT_EQ (fitted (widthOf (text), text), text);
@@ -48,7 +48,9 @@ namespace
             EXPECT_LE (widthOf (result), maxWidth);
             EXPECT_LE (kept, text.length() - 3);
             if (kept < text.length() - 3)
+            {
                 EXPECT_GT (widthOf (text.substring (0, kept + 1) + "..."), maxWidth) << maxWidth;
+            }
         }
     }
 
