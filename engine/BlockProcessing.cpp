@@ -118,23 +118,57 @@ float KorvaneAudioProcessor::mixBands (const MultibandCrossover::BandSamples& ba
 void KorvaneAudioProcessor::shapeProcessingBlock()
 {
     const auto numChannels = std::min (processingBlock.getNumChannels(), bandScratch.size());
-    const auto numSamples = processingBlock.getNumSamples();
     BlockPublication publication;
 
-    // Sample by sample with the channels side by side: the channels' filter chains
-    // are independent, so the processor can overlap them.
-    for (size_t i = 0; i < numSamples; ++i)
-    {
+    if (numChannels == 2)
+        shapeStereoBlock (publication);
+    else
         for (size_t channel = 0; channel < numChannels; ++channel)
-        {
-            float& sample = processingBlock.getChannelPointer (channel)[i];
-            auto& bands = bandScratch[channel];
-            crossover.processSample (sample * inputGain, static_cast<int> (channel), bands);
-            sample = mixBands (bands, static_cast<int> (channel), publication);
-        }
-    }
+            shapeChannel (channel, publication);
 
     publish (publication);
+}
+
+void KorvaneAudioProcessor::shapeChannel (size_t channel, BlockPublication& publication)
+{
+    float* samples = processingBlock.getChannelPointer (channel);
+    auto& bands = bandScratch[channel];
+
+    for (size_t i = 0; i < processingBlock.getNumSamples(); ++i)
+    {
+        crossover.processSample (samples[i] * inputGain, static_cast<int> (channel), bands);
+        samples[i] = mixBands (bands, static_cast<int> (channel), publication);
+    }
+}
+
+// In chunks, so that the crossover splits both channels of a run of frames side by side.
+// The channels share no state, so mixing one chunk's channels one after the other gives
+// the same values as sample by sample.
+void KorvaneAudioProcessor::shapeStereoBlock (BlockPublication& publication)
+{
+    const auto numSamples = processingBlock.getNumSamples();
+
+    for (size_t start = 0; start < numSamples; start += stereoChunkLength)
+    {
+        const auto length = std::min (stereoChunkLength, numSamples - start);
+
+        for (size_t channel = 0; channel < 2; ++channel)
+        {
+            const float* samples = processingBlock.getChannelPointer (channel) + start;
+            for (size_t i = 0; i < length; ++i)
+                chunkInput[channel][i] = samples[i] * inputGain;
+        }
+
+        crossover.processStereo (chunkInput[0].data(), chunkInput[1].data(), static_cast<int> (length),
+                                 chunkBands[0].data(), chunkBands[1].data());
+
+        for (size_t channel = 0; channel < 2; ++channel)
+        {
+            float* samples = processingBlock.getChannelPointer (channel) + start;
+            for (size_t i = 0; i < length; ++i)
+                samples[i] = mixBands (chunkBands[channel][i], static_cast<int> (channel), publication);
+        }
+    }
 }
 
 void KorvaneAudioProcessor::publish (const BlockPublication& publication)

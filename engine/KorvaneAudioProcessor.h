@@ -100,6 +100,8 @@ private:
     };
 
     void shapeProcessingBlock();
+    void shapeChannel (size_t channel, BlockPublication& publication);
+    void shapeStereoBlock (BlockPublication& publication);
     float mixBands (const MultibandCrossover::BandSamples& bands, int channel, BlockPublication& publication);
     float shapeBandSample (int band, int channel, float sample, BlockPublication& publication);
     void publish (const BlockPublication& publication);
@@ -128,6 +130,10 @@ private:
     std::array<BandFlags, maxBandCount> bandFlags {};
     MultibandCrossover crossover;
     std::vector<MultibandCrossover::BandSamples> bandScratch;
+    // The stereo path's input and band samples for one chunk of frames.
+    static constexpr size_t stereoChunkLength = 64;
+    std::array<std::array<float, stereoChunkLength>, 2> chunkInput {};
+    std::array<std::array<MultibandCrossover::BandSamples, stereoChunkLength>, 2> chunkBands {};
     bool anyBandSoloed = false;
     std::atomic<int> oversamplerLatency2x { 0 }, oversamplerLatency4x { 0 }, oversamplerLatency8x { 0 };
     std::atomic<int> linearPhaseLatency { 0 };
