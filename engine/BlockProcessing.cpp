@@ -60,115 +60,179 @@ void KorvaneAudioProcessor::captureDryInput (const juce::AudioBuffer<float>& buf
     }
 }
 
-float KorvaneAudioProcessor::shapeBandSample (int band, int channel, float sample, BlockPublication& publication)
+// Shaped bands update their meters and dynamics detectors; bypassed and muted bands do not.
+KorvaneAudioProcessor::BandSelection KorvaneAudioProcessor::shapedBands() const
 {
-    const auto index = static_cast<size_t> (band);
-    const auto& flags = bandFlags[index];
-    const auto& shaper = bandShaperStates[index];
+    BandSelection shaped {};
 
-    if (channel == meterChannel)
-    {
-        const float level = sample * bandInputGains[index];
-        publication.negativeMeters[index] = -meterFollowersNegative[index].process (juce::jlimit (-1.0f, 0.0f, level));
-        publication.positiveMeters[index] = meterFollowersPositive[index].process (juce::jlimit (0.0f, 1.0f, level));
-        publication.metered[index] = true;
-    }
+    for (size_t band = 0; band < static_cast<size_t> (activeBandCount); ++band)
+        shaped[band] = ! bandFlags[band].bypass && (bandFlags[band].solo || ! anyBandSoloed);
 
-    float dynamicsAmount = 1.0f;
-
-    if (flags.processAttack || flags.processRelease)
-    {
-        auto& detectors = dynamicsDetectors[index][static_cast<size_t> (channel)];
-        const float transient = juce::jlimit (0.0f, 1.0f, bandSensitivityFactors[index] * detectors.process (sample));
-        dynamicsAmount = flags.processAttack ? transient : 1.0f - transient;
-    }
-
-    publication.dynamicsAmounts[index] = dynamicsAmount;
-    publication.shaped[index] = true;
-
-    const float shaped = evaluateDistortionCurve (*shaper.curve, sample * shaper.preGain) * shaper.postGain;
-    const float blend = dynamicsAmount * shaper.parameters->mix;
-
-    return blend < 1.0f ? sample * (1.0f - blend) + shaped * blend : shaped;
+    return shaped;
 }
 
-float KorvaneAudioProcessor::mixBands (const MultibandCrossover::BandSamples& bands, int channel, BlockPublication& publication)
+// All bands in one pass, so that the followers' chains run side by side.
+void KorvaneAudioProcessor::meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length,
+                                        BlockPublication& publication)
 {
-    float wet = 0.0f;
-    float dry = 0.0f;
-
-    for (int band = 0; band < activeBandCount; ++band)
+    for (size_t i = 0; i < length; ++i)
     {
-        const float bandSample = bands[static_cast<size_t> (band)];
-        const auto& flags = bandFlags[static_cast<size_t> (band)];
-        dry += bandSample;
+        for (size_t band = 0; band < maxBandCount; ++band)
+        {
+            if (! shaped[band])
+                continue;
 
-        if (! flags.solo && anyBandSoloed)
-            continue;
-
-        wet += flags.bypass ? bandSample : shapeBandSample (band, channel, bandSample, publication);
+            const float level = bands[i][band] * bandInputGains[band];
+            publication.negativeMeters[band] = -meterFollowersNegative[band].process (juce::jlimit (-1.0f, 0.0f, level));
+            publication.positiveMeters[band] = meterFollowersPositive[band].process (juce::jlimit (0.0f, 1.0f, level));
+        }
     }
 
-    const float out = wet * (outputGain * inputAutoCompGain);
-    dry *= dryGain;
-
-    return masterMix < 1.0f ? (1.0f - masterMix) * dry + masterMix * out : out;
+    for (size_t band = 0; band < maxBandCount; ++band)
+        publication.metered[band] = publication.metered[band] || shaped[band];
 }
 
+void KorvaneAudioProcessor::detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands,
+                                            size_t length, ChunkAmounts& amounts, BlockPublication& publication)
+{
+    BandSelection detected {};
+
+    for (size_t band = 0; band < maxBandCount; ++band)
+    {
+        detected[band] = shaped[band] && (bandFlags[band].processAttack || bandFlags[band].processRelease);
+
+        if (shaped[band] && ! detected[band])
+            std::fill (amounts[band].begin(), amounts[band].begin() + static_cast<std::ptrdiff_t> (length), 1.0f);
+    }
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        for (size_t band = 0; band < maxBandCount; ++band)
+        {
+            if (! detected[band])
+                continue;
+
+            auto& detectors = dynamicsDetectors[band][channel];
+            const float transient = juce::jlimit (0.0f, 1.0f, bandSensitivityFactors[band] * detectors.process (bands[i][band]));
+            amounts[band][i] = bandFlags[band].processAttack ? transient : 1.0f - transient;
+        }
+    }
+
+    for (size_t band = 0; band < maxBandCount; ++band)
+    {
+        if (shaped[band])
+        {
+            publication.dynamicsAmounts[band] = amounts[band][length - 1];
+            publication.shaped[band] = true;
+        }
+    }
+}
+
+void KorvaneAudioProcessor::shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length,
+                                       ChunkSamples& wet) const
+{
+    const auto& shaper = bandShaperStates[band];
+    const auto& curve = *shaper.curve;
+    const float mix = shaper.parameters->mix;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        const float sample = bands[i][band];
+        const float shaped = evaluateDistortionCurve (curve, sample * shaper.preGain) * shaper.postGain;
+        const float blend = amounts[i] * mix;
+        wet[i] += blend < 1.0f ? sample * (1.0f - blend) + shaped * blend : shaped;
+    }
+}
+
+// Band by band over a run of frames, so that each band's switches are read once per run;
+// every frame still sums its bands in band order.
+void KorvaneAudioProcessor::mixChunk (size_t channel, const ChunkBands& bands, float* samples, size_t length,
+                                      BlockPublication& publication)
+{
+    const auto shaped = shapedBands();
+
+    if (static_cast<int> (channel) == meterChannel)
+        meterBands (shaped, bands, length, publication);
+
+    ChunkAmounts amounts;
+    detectDynamics (shaped, channel, bands, length, amounts, publication);
+    ChunkSamples wet {}, dry {};
+
+    for (size_t band = 0; band < static_cast<size_t> (activeBandCount); ++band)
+    {
+        for (size_t i = 0; i < length; ++i)
+            dry[i] += bands[i][band];
+
+        if (shaped[band])
+            shapeBand (band, bands, amounts[band], length, wet);
+        else if (bandFlags[band].bypass && (bandFlags[band].solo || ! anyBandSoloed))
+            for (size_t i = 0; i < length; ++i)
+                wet[i] += bands[i][band];
+    }
+
+    const float wetGain = outputGain * inputAutoCompGain;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        const float out = wet[i] * wetGain;
+        const float scaledDry = dry[i] * dryGain;
+        samples[i] = masterMix < 1.0f ? (1.0f - masterMix) * scaledDry + masterMix * out : out;
+    }
+}
+
+// In chunks of frames: the crossover splits a whole chunk, both stereo channels side by
+// side, then each channel's bands are mixed. The channels share no state, so this gives
+// the same values as going sample by sample.
 void KorvaneAudioProcessor::shapeProcessingBlock()
 {
     const auto numChannels = std::min (processingBlock.getNumChannels(), bandScratch.size());
+    const auto numSamples = processingBlock.getNumSamples();
     BlockPublication publication;
 
-    if (numChannels == 2)
-        shapeStereoBlock (publication);
-    else
-        for (size_t channel = 0; channel < numChannels; ++channel)
-            shapeChannel (channel, publication);
+    for (size_t start = 0; start < numSamples; start += chunkLength)
+    {
+        const auto length = std::min (chunkLength, numSamples - start);
+
+        if (numChannels == 2)
+            shapeStereoChunk (start, length, publication);
+        else
+            for (size_t channel = 0; channel < numChannels; ++channel)
+                shapeChannelChunk (channel, start, length, publication);
+    }
 
     publish (publication);
 }
 
-void KorvaneAudioProcessor::shapeChannel (size_t channel, BlockPublication& publication)
+void KorvaneAudioProcessor::scaleInput (size_t channel, size_t start, size_t length, ChunkSamples& input) const
 {
-    float* samples = processingBlock.getChannelPointer (channel);
-    auto& bands = bandScratch[channel];
+    const float* samples = processingBlock.getChannelPointer (channel) + start;
 
-    for (size_t i = 0; i < processingBlock.getNumSamples(); ++i)
-    {
-        crossover.processSample (samples[i] * inputGain, static_cast<int> (channel), bands);
-        samples[i] = mixBands (bands, static_cast<int> (channel), publication);
-    }
+    for (size_t i = 0; i < length; ++i)
+        input[i] = samples[i] * inputGain;
 }
 
-// In chunks, so that the crossover splits both channels of a run of frames side by side.
-// The channels share no state, so mixing one chunk's channels one after the other gives
-// the same values as sample by sample.
-void KorvaneAudioProcessor::shapeStereoBlock (BlockPublication& publication)
+void KorvaneAudioProcessor::shapeChannelChunk (size_t channel, size_t start, size_t length, BlockPublication& publication)
 {
-    const auto numSamples = processingBlock.getNumSamples();
+    auto& input = chunkInput[0];
+    auto& bands = chunkBands[0];
+    scaleInput (channel, start, length, input);
 
-    for (size_t start = 0; start < numSamples; start += stereoChunkLength)
-    {
-        const auto length = std::min (stereoChunkLength, numSamples - start);
+    for (size_t i = 0; i < length; ++i)
+        crossover.processSample (input[i], static_cast<int> (channel), bands[i]);
 
-        for (size_t channel = 0; channel < 2; ++channel)
-        {
-            const float* samples = processingBlock.getChannelPointer (channel) + start;
-            for (size_t i = 0; i < length; ++i)
-                chunkInput[channel][i] = samples[i] * inputGain;
-        }
+    mixChunk (channel, bands, processingBlock.getChannelPointer (channel) + start, length, publication);
+}
 
-        crossover.processStereo (chunkInput[0].data(), chunkInput[1].data(), static_cast<int> (length),
-                                 chunkBands[0].data(), chunkBands[1].data());
+void KorvaneAudioProcessor::shapeStereoChunk (size_t start, size_t length, BlockPublication& publication)
+{
+    for (size_t channel = 0; channel < 2; ++channel)
+        scaleInput (channel, start, length, chunkInput[channel]);
 
-        for (size_t channel = 0; channel < 2; ++channel)
-        {
-            float* samples = processingBlock.getChannelPointer (channel) + start;
-            for (size_t i = 0; i < length; ++i)
-                samples[i] = mixBands (chunkBands[channel][i], static_cast<int> (channel), publication);
-        }
-    }
+    crossover.processStereo (chunkInput[0].data(), chunkInput[1].data(), static_cast<int> (length),
+                             chunkBands[0].data(), chunkBands[1].data());
+
+    for (size_t channel = 0; channel < 2; ++channel)
+        mixChunk (channel, chunkBands[channel], processingBlock.getChannelPointer (channel) + start, length, publication);
 }
 
 void KorvaneAudioProcessor::publish (const BlockPublication& publication)

@@ -99,11 +99,23 @@ private:
         std::array<bool, maxBandCount> metered {}, shaped {};
     };
 
+    // The block is split and mixed in chunks of frames.
+    static constexpr size_t chunkLength = 64;
+    using ChunkSamples = std::array<float, chunkLength>;
+    using ChunkBands = std::array<MultibandCrossover::BandSamples, chunkLength>;
+
     void shapeProcessingBlock();
-    void shapeChannel (size_t channel, BlockPublication& publication);
-    void shapeStereoBlock (BlockPublication& publication);
-    float mixBands (const MultibandCrossover::BandSamples& bands, int channel, BlockPublication& publication);
-    float shapeBandSample (int band, int channel, float sample, BlockPublication& publication);
+    void scaleInput (size_t channel, size_t start, size_t length, ChunkSamples& input) const;
+    void shapeChannelChunk (size_t channel, size_t start, size_t length, BlockPublication& publication);
+    void shapeStereoChunk (size_t start, size_t length, BlockPublication& publication);
+    void mixChunk (size_t channel, const ChunkBands& bands, float* samples, size_t length, BlockPublication& publication);
+    using BandSelection = std::array<bool, maxBandCount>;
+    using ChunkAmounts = std::array<ChunkSamples, maxBandCount>;
+    BandSelection shapedBands() const;
+    void meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length, BlockPublication& publication);
+    void detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands, size_t length,
+                         ChunkAmounts& amounts, BlockPublication& publication);
+    void shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length, ChunkSamples& wet) const;
     void publish (const BlockPublication& publication);
     static void hardClip (juce::AudioBuffer<float>& buffer);
     void feedAnalyser (const juce::AudioBuffer<float>& buffer);
@@ -130,10 +142,10 @@ private:
     std::array<BandFlags, maxBandCount> bandFlags {};
     MultibandCrossover crossover;
     std::vector<MultibandCrossover::BandSamples> bandScratch;
-    // The stereo path's input and band samples for one chunk of frames.
-    static constexpr size_t stereoChunkLength = 64;
-    std::array<std::array<float, stereoChunkLength>, 2> chunkInput {};
-    std::array<std::array<MultibandCrossover::BandSamples, stereoChunkLength>, 2> chunkBands {};
+    // One chunk's scaled input and band samples, per channel of a stereo pair
+    // (other channel counts use the first entry, one channel at a time).
+    std::array<ChunkSamples, 2> chunkInput {};
+    std::array<ChunkBands, 2> chunkBands {};
     bool anyBandSoloed = false;
     std::atomic<int> oversamplerLatency2x { 0 }, oversamplerLatency4x { 0 }, oversamplerLatency8x { 0 };
     std::atomic<int> linearPhaseLatency { 0 };
