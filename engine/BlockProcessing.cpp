@@ -1,5 +1,7 @@
 #include "engine/KorvaneAudioProcessor.h"
 
+#include "engine/DistortionCurveLanes.h"
+
 namespace
 {
 float blockMagnitude (const juce::AudioBuffer<float>& buffer, int channel)
@@ -71,10 +73,16 @@ KorvaneAudioProcessor::BandSelection KorvaneAudioProcessor::shapedBands() const
     return shaped;
 }
 
-// All bands in one pass, so that the followers' chains run side by side.
+// All bands in one pass, so that the followers' chains run side by side, on local copies
+// that the compiler can keep in registers.
 void KorvaneAudioProcessor::meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length,
                                         BlockPublication& publication)
 {
+    auto positive = meterFollowersPositive;
+    auto negative = meterFollowersNegative;
+    auto positiveLevels = publication.positiveMeters;
+    auto negativeLevels = publication.negativeMeters;
+
     for (size_t i = 0; i < length; ++i)
     {
         for (size_t band = 0; band < maxBandCount; ++band)
@@ -83,10 +91,15 @@ void KorvaneAudioProcessor::meterBands (const BandSelection& shaped, const Chunk
                 continue;
 
             const float level = bands[i][band] * bandInputGains[band];
-            publication.negativeMeters[band] = -meterFollowersNegative[band].process (juce::jlimit (-1.0f, 0.0f, level));
-            publication.positiveMeters[band] = meterFollowersPositive[band].process (juce::jlimit (0.0f, 1.0f, level));
+            negativeLevels[band] = -negative[band].process (juce::jlimit (-1.0f, 0.0f, level));
+            positiveLevels[band] = positive[band].process (juce::jlimit (0.0f, 1.0f, level));
         }
     }
+
+    meterFollowersPositive = positive;
+    meterFollowersNegative = negative;
+    publication.positiveMeters = positiveLevels;
+    publication.negativeMeters = negativeLevels;
 
     for (size_t band = 0; band < maxBandCount; ++band)
         publication.metered[band] = publication.metered[band] || shaped[band];
@@ -101,8 +114,9 @@ void KorvaneAudioProcessor::detectDynamics (const BandSelection& shaped, size_t 
     {
         detected[band] = shaped[band] && (bandFlags[band].processAttack || bandFlags[band].processRelease);
 
-        if (shaped[band] && ! detected[band])
-            std::fill (amounts[band].begin(), amounts[band].begin() + static_cast<std::ptrdiff_t> (length), 1.0f);
+        // The whole chunk: the shaping reads it four frames at a time.
+        if (shaped[band])
+            amounts[band].fill (1.0f);
     }
 
     for (size_t i = 0; i < length; ++i)
@@ -128,19 +142,28 @@ void KorvaneAudioProcessor::detectDynamics (const BandSelection& shaped, size_t 
     }
 }
 
+// Four frames at a time. A chunk's last group may run past its length: the extra lanes
+// read stale band samples and neutral amounts, and their results are never used.
 void KorvaneAudioProcessor::shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length,
                                        ChunkSamples& wet) const
 {
+    static_assert (chunkLength % 4 == 0, "whole groups of four frames per chunk");
+    using namespace DistortionCurveLanes;
     const auto& shaper = bandShaperStates[band];
     const auto& curve = *shaper.curve;
-    const float mix = shaper.parameters->mix;
+    const __m128 preGain = _mm_set1_ps (shaper.preGain);
+    const __m128 postGain = _mm_set1_ps (shaper.postGain);
+    const __m128 mix = _mm_set1_ps (shaper.parameters->mix);
+    const __m128 one = _mm_set1_ps (1.0f);
 
-    for (size_t i = 0; i < length; ++i)
+    for (size_t i = 0; i < length; i += 4)
     {
-        const float sample = bands[i][band];
-        const float shaped = evaluateDistortionCurve (curve, sample * shaper.preGain) * shaper.postGain;
-        const float blend = amounts[i] * mix;
-        wet[i] += blend < 1.0f ? sample * (1.0f - blend) + shaped * blend : shaped;
+        const __m128 sample = _mm_setr_ps (bands[i][band], bands[i + 1][band], bands[i + 2][band], bands[i + 3][band]);
+        const __m128 shaped = _mm_mul_ps (evaluate (curve, _mm_mul_ps (sample, preGain)), postGain);
+        const __m128 blend = _mm_mul_ps (_mm_loadu_ps (amounts.data() + i), mix);
+        const __m128 blendedSample = _mm_add_ps (_mm_mul_ps (sample, _mm_sub_ps (one, blend)), _mm_mul_ps (shaped, blend));
+        const __m128 result = select (_mm_cmplt_ps (blend, one), blendedSample, shaped);
+        _mm_storeu_ps (wet.data() + i, _mm_add_ps (_mm_loadu_ps (wet.data() + i), result));
     }
 }
 
