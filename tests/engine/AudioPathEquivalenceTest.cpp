@@ -31,6 +31,9 @@ struct EquivalenceCase
     int channels = 2;
     // Silences the last channel in every other block, so the meter channel moves.
     bool silenceLastChannelAtTimes = false;
+    // Applied before each of the blocks from the third on, in turn, so that band count
+    // and slope change while filter states run on.
+    std::vector<std::vector<Setting>> laterSettings {};
 };
 
 void PrintTo (const EquivalenceCase& testCase, std::ostream* stream)
@@ -104,6 +107,11 @@ std::vector<EquivalenceCase> equivalenceCases()
         { "oversampled8x", driven ({ { "oversampleRate", 3.0f }, { "masterMix", 0.8f } }) },
         { "oversampled4xMono", driven ({ { "oversampleRate", 2.0f } }), 1 },
         { "bypassAll", withDynamics ({ { "bypassAll", 1.0f } }), 2, true },
+        { "bandCountAndSlopeChanges", withDynamics(), 2, false,
+          { { { "numBands", 3.0f } }, { { "numBands", 4.0f } }, { { "numBands", 2.0f } }, { { "softerMultibandSlope", 1.0f } },
+            { { "numBands", 3.0f } }, { { "numBands", 4.0f } }, { { "softerMultibandSlope", 0.0f } } } },
+        { "bandCountChangesMono", allBandsDriven(), 1, false,
+          { { { "numBands", 3.0f } }, { { "numBands", 4.0f } }, { { "numBands", 2.0f } }, { { "numBands", 4.0f } } } },
     };
 }
 
@@ -354,6 +362,11 @@ TEST_P (AudioPathEquivalenceTest, OutputMetersAndDynamicsMatchThePlainLoopBitFor
 
     for (const int blockSize : blockSizes)
     {
+        const auto laterIndex = (size_t) blockIndex - 2;
+        if (blockIndex >= 2 && laterIndex < testCase.laterSettings.size())
+            for (const auto& setting : testCase.laterSettings[laterIndex])
+                harness.set (setting.id, setting.value);
+
         const bool silence = testCase.silenceLastChannelAtTimes && testCase.channels > 1 && blockIndex % 2 == 1;
         auto actual = noiseBlock (testCase.channels, blockSize, random, silence);
         auto expected = actual;
