@@ -184,158 +184,6 @@ void MultibandCrossover::rebuildKernels (const std::array<bool, splitCount>& cha
         linearPhase.rebuildKernel (Kernel::highPass, ImpulseFilter (steep, highPassSets[high]));
 }
 
-size_t MultibandCrossover::allPassSet (AllPass section) noexcept
-{
-    return section == AllPass::midOnBand3 ? index (Split::mid) : index (Split::low);
-}
-
-BiquadState& MultibandCrossover::allPassState (ChannelFilters& filters, AllPass section) noexcept
-{
-    switch (section)
-    {
-        case AllPass::lowOnBand2: return filters.lowAllPassOnBand2;
-        case AllPass::midOnBand3: return filters.midAllPassOnBand3;
-        case AllPass::lowOnBand3: break;
-    }
-    return filters.lowAllPassOnBand3;
-}
-
-// The soft split's high-pass enters the tree negated, which makes its low-pass and
-// high-pass sum to a first-order all-pass.
-template <bool steepSlope>
-class MultibandCrossover::OneChannelTree
-{
-public:
-    OneChannelTree (const MultibandCrossover& owner, ChannelFilters& channelFilters) noexcept
-        : crossover (owner), filters (channelFilters)
-    {
-    }
-
-    float lowPass (float x, Split split) noexcept
-    {
-        return runStages<steepSlope> (x, crossover.lowPassSets[index (split)], filters.lowPass[index (split)]);
-    }
-
-    float highPass (float x, Split split) noexcept
-    {
-        const float y = runStages<steepSlope> (x, crossover.highPassSets[index (split)], filters.highPass[index (split)]);
-        return steepSlope ? y : -y;
-    }
-
-    float allPass (float x, AllPass section) noexcept
-    {
-        return processBiquad (x, crossover.allPassSets[allPassSet (section)], allPassState (filters, section));
-    }
-
-private:
-
-    const MultibandCrossover& crossover;
-    ChannelFilters& filters;
-};
-
-// The same sections with channels 0 and 1 in SIMD lanes: the states are loaded from
-// both channels' filters when the tree is built and written back by storeStates.
-template <bool steepSlope>
-class MultibandCrossover::TwoChannelTree
-{
-public:
-    using Sample = __m128;
-
-    TwoChannelTree (const MultibandCrossover& owner, ChannelFilters& leftFilters, ChannelFilters& rightFilters) noexcept
-        : left (leftFilters), right (rightFilters),
-          lowPassSets (coefficients (owner.lowPassSets)), highPassSets (coefficients (owner.highPassSets)),
-          allPassSets { StereoBiquad::Coefficients (owner.allPassSets[0]), StereoBiquad::Coefficients (owner.allPassSets[1]) }
-    {
-        forEachState ([] (StereoBiquad::State& both, BiquadState& l, BiquadState& r) { both.load (l, r); });
-    }
-
-    void storeStates() noexcept
-    {
-        forEachState ([] (StereoBiquad::State& both, BiquadState& l, BiquadState& r) { both.store (l, r); });
-    }
-
-    Sample lowPass (Sample x, Split split) noexcept
-    {
-        return run (x, lowPassSets[index (split)], lowPassStates[index (split)]);
-    }
-
-    Sample highPass (Sample x, Split split) noexcept
-    {
-        const Sample y = run (x, highPassSets[index (split)], highPassStates[index (split)]);
-        return steepSlope ? y : StereoBiquad::negate (y);
-    }
-
-    Sample allPass (Sample x, AllPass section) noexcept
-    {
-        return StereoBiquad::process (x, allPassSets[allPassSet (section)],
-                                      allPassStates[(size_t) section]);
-    }
-
-private:
-    using Sets = std::array<StereoBiquad::Coefficients, splitCount>;
-
-    // Calls visit with every two-lane state and the two channels' states it stands for.
-    template <typename Visitor>
-    void forEachState (Visitor&& visit) noexcept
-    {
-        for (size_t i = 0; i < splitCount; ++i)
-            for (size_t stage = 0; stage < 2; ++stage)
-            {
-                visit (lowPassStates[i][stage], left.lowPass[i][stage], right.lowPass[i][stage]);
-                visit (highPassStates[i][stage], left.highPass[i][stage], right.highPass[i][stage]);
-            }
-
-        for (const auto section : { AllPass::lowOnBand2, AllPass::midOnBand3, AllPass::lowOnBand3 })
-            visit (allPassStates[(size_t) section], allPassState (left, section), allPassState (right, section));
-    }
-
-    using Stages = std::array<StereoBiquad::State, 2>;
-
-    static Sets coefficients (const std::array<BiquadCoefficients, splitCount>& sets) noexcept
-    {
-        return { StereoBiquad::Coefficients (sets[0]), StereoBiquad::Coefficients (sets[1]), StereoBiquad::Coefficients (sets[2]) };
-    }
-
-    static Sample run (Sample x, const StereoBiquad::Coefficients& set, Stages& stages) noexcept
-    {
-        const Sample y = StereoBiquad::process (x, set, stages[0]);
-
-        if constexpr (steepSlope)
-            return StereoBiquad::process (y, set, stages[1]);
-        else
-            return y;
-    }
-
-    ChannelFilters& left;
-    ChannelFilters& right;
-    const Sets lowPassSets, highPassSets;
-    const std::array<StereoBiquad::Coefficients, splitCount - 1> allPassSets;
-    std::array<Stages, splitCount> lowPassStates, highPassStates;
-    std::array<StereoBiquad::State, 3> allPassStates;
-};
-
-// Bands that skip a split pass its all-pass instead, so all bands carry the same phase.
-template <typename Tree, typename Sample>
-void MultibandCrossover::splitIir (Tree& tree, Sample x, Sample* out) const noexcept
-{
-    if (activeBands == 2)
-    {
-        out[0] = tree.lowPass (x, Split::low);
-        out[1] = tree.highPass (x, Split::low);
-        return;
-    }
-
-    const Sample belowHigh = activeBands == 4 ? tree.lowPass (x, Split::high) : x;
-    const Sample belowMid = tree.lowPass (belowHigh, Split::mid);
-
-    out[0] = tree.lowPass (belowMid, Split::low);
-    out[1] = tree.highPass (belowMid, Split::low);
-    out[2] = tree.allPass (tree.highPass (belowHigh, Split::mid), AllPass::lowOnBand2);
-
-    if (activeBands == 4)
-        out[3] = tree.allPass (tree.allPass (tree.highPass (x, Split::high), AllPass::midOnBand3), AllPass::lowOnBand3);
-}
-
 void MultibandCrossover::processSample (float x, int channel, BandSamples& out) noexcept
 {
     if (channel < 0 || channel >= numChannels)
@@ -360,16 +208,158 @@ void MultibandCrossover::processSample (float x, int channel, BandSamples& out) 
     auto& filters = channelFilters[(size_t) channel];
 
     if (steep)
-    {
-        OneChannelTree<true> tree (*this, filters);
-        splitIir (tree, x, out.data());
-    }
+        splitIir<true> (x, filters, out);
     else
+        splitIir<false> (x, filters, out);
+}
+
+template <bool steepSlope>
+float MultibandCrossover::lowPass (float x, Split split, ChannelFilters& filters) const noexcept
+{
+    return runStages<steepSlope> (x, lowPassSets[index (split)], filters.lowPass[index (split)]);
+}
+
+// The soft split's high-pass enters the tree negated, which makes its low-pass and
+// high-pass sum to a first-order all-pass.
+template <bool steepSlope>
+float MultibandCrossover::highPass (float x, Split split, ChannelFilters& filters) const noexcept
+{
+    const float y = runStages<steepSlope> (x, highPassSets[index (split)], filters.highPass[index (split)]);
+    return steepSlope ? y : -y;
+}
+
+// Bands that skip a split pass its all-pass instead, so all bands carry the same phase.
+template <bool steepSlope>
+void MultibandCrossover::splitIir (float x, ChannelFilters& filters, BandSamples& out) noexcept
+{
+    if (activeBands == 2)
     {
-        OneChannelTree<false> tree (*this, filters);
-        splitIir (tree, x, out.data());
+        out[0] = lowPass<steepSlope> (x, Split::low, filters);
+        out[1] = highPass<steepSlope> (x, Split::low, filters);
+        return;
+    }
+
+    const auto& lowAllPass = allPassSets[index (Split::low)];
+    const float belowHigh = activeBands == 4 ? lowPass<steepSlope> (x, Split::high, filters) : x;
+    const float belowMid = lowPass<steepSlope> (belowHigh, Split::mid, filters);
+
+    out[0] = lowPass<steepSlope> (belowMid, Split::low, filters);
+    out[1] = highPass<steepSlope> (belowMid, Split::low, filters);
+    out[2] = processBiquad (highPass<steepSlope> (belowHigh, Split::mid, filters), lowAllPass, filters.lowAllPassOnBand2);
+
+    if (activeBands == 4)
+    {
+        const float top = processBiquad (highPass<steepSlope> (x, Split::high, filters),
+                                         allPassSets[index (Split::mid)], filters.midAllPassOnBand3);
+        out[3] = processBiquad (top, lowAllPass, filters.lowAllPassOnBand3);
     }
 }
+
+// Both channels of a stereo pair through the band tree at once. Each split runs its
+// low-pass and high-pass side by side (lanes: low-pass left and right, then high-pass
+// left and right), and the low all-passes of bands 2 and 3 share one register too. The
+// states are copied in when the tree is built and written back by storeStates; lanes that
+// have no section of the tree at the band count run on spare states.
+template <bool steepSlope>
+class MultibandCrossover::TwoChannelTree
+{
+public:
+    explicit TwoChannelTree (MultibandCrossover& owner) noexcept
+        : bandCount (owner.activeBands), left (owner.channelFilters[0]), right (owner.channelFilters[1]),
+          splits { splitSets (owner, Split::low), splitSets (owner, Split::mid), splitSets (owner, Split::high) },
+          midAllPass (owner.allPassSets[index (Split::mid)], owner.allPassSets[index (Split::mid)]),
+          lowAllPasses (owner.allPassSets[index (Split::low)], owner.allPassSets[index (Split::low)])
+    {
+        forEachState ([] (StereoBiquad::State& lanes, BiquadState& la, BiquadState& ra, BiquadState& lb, BiquadState& rb)
+                      { lanes.load (la, ra, lb, rb); });
+    }
+
+    void storeStates() noexcept
+    {
+        forEachState ([] (StereoBiquad::State& lanes, BiquadState& la, BiquadState& ra, BiquadState& lb, BiquadState& rb)
+                      { lanes.store (la, ra, lb, rb); });
+    }
+
+    void process (float leftSample, float rightSample, BandSamples& leftOut, BandSamples& rightOut) noexcept
+    {
+        using namespace StereoBiquad;
+        const __m128 x = lanes (leftSample, rightSample, leftSample, rightSample);
+
+        if (bandCount == 2)
+        {
+            write (split (Split::low, x), _mm_setzero_ps(), leftOut, rightOut);
+            return;
+        }
+
+        __m128 belowHigh = x;
+        __m128 top = _mm_setzero_ps();
+
+        if (bandCount == 4)
+        {
+            const __m128 high = split (Split::high, x);
+            belowHigh = sectionA (high);
+            top = StereoBiquad::process (sectionB (high), midAllPass, midAllPassState);
+        }
+
+        const __m128 mid = split (Split::mid, belowHigh);
+        const __m128 upperBands = StereoBiquad::process (joinSectionsA (sectionB (mid), top), lowAllPasses, lowAllPassStates);
+        write (split (Split::low, sectionA (mid)), upperBands, leftOut, rightOut);
+    }
+
+private:
+    static StereoBiquad::Coefficients splitSets (const MultibandCrossover& owner, Split split) noexcept
+    {
+        return { owner.lowPassSets[index (split)], owner.highPassSets[index (split)] };
+    }
+
+    // Calls visit with every four-lane state and the one-channel states of its lanes.
+    template <typename Visitor>
+    void forEachState (Visitor&& visit) noexcept
+    {
+        for (size_t i = 0; i < splitCount; ++i)
+            for (size_t stage = 0; stage < 2; ++stage)
+                visit (splitStates[i][stage], left.lowPass[i][stage], right.lowPass[i][stage],
+                       left.highPass[i][stage], right.highPass[i][stage]);
+
+        const bool fourBands = bandCount == 4;
+        visit (midAllPassState, left.midAllPassOnBand3, right.midAllPassOnBand3, spare[0], spare[1]);
+        visit (lowAllPassStates, left.lowAllPassOnBand2, right.lowAllPassOnBand2,
+               fourBands ? left.lowAllPassOnBand3 : spare[2], fourBands ? right.lowAllPassOnBand3 : spare[3]);
+    }
+
+    // The low-pass of both channels in section a's lanes, the high-pass in section b's.
+    // The soft split's high-pass enters the tree negated, as in the one-channel path.
+    __m128 split (Split which, __m128 x) noexcept
+    {
+        const auto& sets = splits[index (which)];
+        auto& stages = splitStates[index (which)];
+        const __m128 y = StereoBiquad::process (x, sets, stages[0]);
+
+        if constexpr (steepSlope)
+            return StereoBiquad::process (y, sets, stages[1]);
+        else
+            return StereoBiquad::negateSectionB (y);
+    }
+
+    // lowBands holds bands 0 and 1, upperBands bands 2 and 3, each as left then right.
+    void write (__m128 lowBands, __m128 upperBands, BandSamples& leftOut, BandSamples& rightOut) const noexcept
+    {
+        alignas (16) float leftBands[4], rightBands[4];
+        _mm_store_ps (leftBands, _mm_shuffle_ps (lowBands, upperBands, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_store_ps (rightBands, _mm_shuffle_ps (lowBands, upperBands, _MM_SHUFFLE (3, 1, 3, 1)));
+        std::copy_n (leftBands, bandCount, leftOut.begin());
+        std::copy_n (rightBands, bandCount, rightOut.begin());
+    }
+
+    const int bandCount;
+    ChannelFilters& left;
+    ChannelFilters& right;
+    const std::array<StereoBiquad::Coefficients, splitCount> splits;
+    const StereoBiquad::Coefficients midAllPass, lowAllPasses;
+    std::array<std::array<StereoBiquad::State, 2>, splitCount> splitStates;
+    StereoBiquad::State midAllPassState, lowAllPassStates;
+    std::array<BiquadState, 4> spare {};
+};
 
 void MultibandCrossover::processStereo (const float* left, const float* right, int numSamples,
                                         BandSamples* leftOut, BandSamples* rightOut) noexcept
@@ -394,21 +384,10 @@ template <bool steepSlope>
 void MultibandCrossover::processStereoIir (const float* left, const float* right, int numSamples,
                                            BandSamples* leftOut, BandSamples* rightOut) noexcept
 {
-    TwoChannelTree<steepSlope> tree (*this, channelFilters[0], channelFilters[1]);
-    const auto bands = (size_t) activeBands;
+    TwoChannelTree<steepSlope> tree (*this);
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        __m128 out[maximumBands];
-        splitIir (tree, StereoBiquad::pair (left[i], right[i]), out);
-
-        for (size_t band = 0; band < bands; ++band)
-        {
-            leftOut[i][band] = StereoBiquad::left (out[band]);
-            rightOut[i][band] = StereoBiquad::right (out[band]);
-        }
-    }
+        tree.process (left[i], right[i], leftOut[i], rightOut[i]);
 
     tree.storeStates();
 }
-

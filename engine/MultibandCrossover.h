@@ -74,7 +74,7 @@ public:
     void processSample (float x, int channel, BandSamples& out) noexcept;
 
     // processSample for numSamples frames of channels 0 and 1, band for band the same
-    // values; the IIR split runs both channels side by side in one SIMD register.
+    // values; the IIR split runs both channels, and two sections at a time, in SIMD lanes.
     void processStereo (const float* left, const float* right, int numSamples, BandSamples* leftOut, BandSamples* rightOut) noexcept;
 
     // The linear-phase path's delay in host samples, whether or not the mode is on.
@@ -110,18 +110,15 @@ private:
     void designSplit (Split split, float cutoffHz) noexcept;
     void rebuildKernels (const std::array<bool, splitCount>& changed) noexcept;
 
-    // The all-pass sections of the bands that skip a split.
-    enum class AllPass { lowOnBand2, midOnBand3, lowOnBand3 };
-    static size_t allPassSet (AllPass section) noexcept;
-    static BiquadState& allPassState (ChannelFilters& filters, AllPass section) noexcept;
-    // The band tree's sections for one channel (float samples) and for two channels in SIMD lanes.
     template <bool steepSlope>
-    class OneChannelTree;
+    void splitIir (float x, ChannelFilters& filters, BandSamples& out) noexcept;
+    template <bool steepSlope>
+    float lowPass (float x, Split split, ChannelFilters& filters) const noexcept;
+    template <bool steepSlope>
+    float highPass (float x, Split split, ChannelFilters& filters) const noexcept;
+
     template <bool steepSlope>
     class TwoChannelTree;
-
-    template <typename Tree, typename Sample>
-    void splitIir (Tree& tree, Sample x, Sample* out) const noexcept;
     template <bool steepSlope>
     void processStereoIir (const float* left, const float* right, int numSamples, BandSamples* leftOut, BandSamples* rightOut) noexcept;
 
