@@ -73,73 +73,89 @@ KorvaneAudioProcessor::BandSelection KorvaneAudioProcessor::shapedBands() const
     return shaped;
 }
 
-// All bands in one pass, so that the followers' chains run side by side, on local copies
-// that the compiler can keep in registers.
+// Every band's followers step on local copies, all bands in one pass: the chains then run
+// side by side in registers. Only the shaped bands' followers and levels are kept.
 void KorvaneAudioProcessor::meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length,
                                         BlockPublication& publication)
 {
     auto positive = meterFollowersPositive;
     auto negative = meterFollowersNegative;
-    auto positiveLevels = publication.positiveMeters;
-    auto negativeLevels = publication.negativeMeters;
+    std::array<float, maxBandCount> positiveLevels {}, negativeLevels {};
 
     for (size_t i = 0; i < length; ++i)
     {
         for (size_t band = 0; band < maxBandCount; ++band)
         {
-            if (! shaped[band])
-                continue;
-
             const float level = bands[i][band] * bandInputGains[band];
             negativeLevels[band] = -negative[band].process (juce::jlimit (-1.0f, 0.0f, level));
             positiveLevels[band] = positive[band].process (juce::jlimit (0.0f, 1.0f, level));
         }
     }
 
-    meterFollowersPositive = positive;
-    meterFollowersNegative = negative;
-    publication.positiveMeters = positiveLevels;
-    publication.negativeMeters = negativeLevels;
-
     for (size_t band = 0; band < maxBandCount; ++band)
-        publication.metered[band] = publication.metered[band] || shaped[band];
+    {
+        if (! shaped[band])
+            continue;
+
+        meterFollowersPositive[band] = positive[band];
+        meterFollowersNegative[band] = negative[band];
+        publication.positiveMeters[band] = positiveLevels[band];
+        publication.negativeMeters[band] = negativeLevels[band];
+        publication.metered[band] = true;
+    }
 }
 
+// As the meters: every band's detectors step on local copies, and only the detecting
+// bands keep theirs. Bands without dynamics get the amount 1 over the whole chunk, since
+// the shaping reads it four frames at a time.
 void KorvaneAudioProcessor::detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands,
                                             size_t length, ChunkAmounts& amounts, BlockPublication& publication)
 {
-    BandSelection detected {};
+    BandSelection detected {}, attack {};
+    std::array<DetectorPair, maxBandCount> detectors {};
 
     for (size_t band = 0; band < maxBandCount; ++band)
     {
         detected[band] = shaped[band] && (bandFlags[band].processAttack || bandFlags[band].processRelease);
+        attack[band] = bandFlags[band].processAttack;
 
-        // The whole chunk: the shaping reads it four frames at a time.
-        if (shaped[band])
-            amounts[band].fill (1.0f);
+        if (detected[band])
+            detectors[band] = dynamicsDetectors[band][channel];
     }
 
-    for (size_t i = 0; i < length; ++i)
-    {
-        for (size_t band = 0; band < maxBandCount; ++band)
-        {
-            if (! detected[band])
-                continue;
-
-            auto& detectors = dynamicsDetectors[band][channel];
-            const float transient = juce::jlimit (0.0f, 1.0f, bandSensitivityFactors[band] * detectors.process (bands[i][band]));
-            amounts[band][i] = bandFlags[band].processAttack ? transient : 1.0f - transient;
-        }
-    }
+    if (std::find (detected.begin(), detected.end(), true) != detected.end())
+        stepDetectors (detectors, attack, bands, length, amounts);
 
     for (size_t band = 0; band < maxBandCount; ++band)
     {
+        if (detected[band])
+            dynamicsDetectors[band][channel] = detectors[band];
+        else if (shaped[band])
+            amounts[band].fill (1.0f);
+
         if (shaped[band])
         {
             publication.dynamicsAmounts[band] = amounts[band][length - 1];
             publication.shaped[band] = true;
         }
     }
+}
+
+void KorvaneAudioProcessor::stepDetectors (std::array<DetectorPair, maxBandCount>& detectors, const BandSelection& attack,
+                                           const ChunkBands& bands, size_t length, ChunkAmounts& amounts) const
+{
+    for (size_t i = 0; i < length; ++i)
+    {
+        for (size_t band = 0; band < maxBandCount; ++band)
+        {
+            const float transient = juce::jlimit (0.0f, 1.0f, bandSensitivityFactors[band] * detectors[band].process (bands[i][band]));
+            amounts[band][i] = attack[band] ? transient : 1.0f - transient;
+        }
+    }
+
+    // The rest of the chunk, so that the shaping's last group of four reads set values.
+    for (auto& bandAmounts : amounts)
+        std::fill (bandAmounts.begin() + static_cast<std::ptrdiff_t> (length), bandAmounts.end(), 1.0f);
 }
 
 // Four frames at a time. A chunk's last group may run past its length: the extra lanes

@@ -115,6 +115,8 @@ private:
     void meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length, BlockPublication& publication);
     void detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands, size_t length,
                          ChunkAmounts& amounts, BlockPublication& publication);
+    void stepDetectors (std::array<DetectorPair, maxBandCount>& detectors, const BandSelection& attack,
+                        const ChunkBands& bands, size_t length, ChunkAmounts& amounts) const;
     void shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length, ChunkSamples& wet) const;
     void publish (const BlockPublication& publication);
     static void hardClip (juce::AudioBuffer<float>& buffer);
