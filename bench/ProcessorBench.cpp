@@ -51,7 +51,7 @@ Settings drivenBands (int oversampleChoice)
     return settings;
 }
 
-void benchmarkKorvane (benchmark::State& state, const Settings& settings)
+void processorCost (benchmark::State& state, const Settings& settings)
 {
     auto processor = std::make_unique<KorvaneAudioProcessor>();
     for (const auto& setting : settings)
@@ -151,7 +151,7 @@ private:
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
 };
 
-void benchmarkReference (benchmark::State& state, int oversampleChoice)
+void referenceCost (benchmark::State& state, int oversampleChoice)
 {
     ReferenceChain chain (oversampleChoice);
     const auto noise = makeNoise();
@@ -195,20 +195,20 @@ void preparedInstanceMemory (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK_CAPTURE (benchmarkKorvane, Korvane/defaultState, Settings {});
-BENCHMARK_CAPTURE (benchmarkKorvane, Korvane/steep4BandsDriven/1x, drivenBands (0));
-BENCHMARK_CAPTURE (benchmarkKorvane, Korvane/steep4BandsDriven/2x, drivenBands (1));
-BENCHMARK_CAPTURE (benchmarkKorvane, Korvane/steep4BandsDriven/4x, drivenBands (2));
-BENCHMARK_CAPTURE (benchmarkKorvane, Korvane/steep4BandsDriven/8x, drivenBands (3));
-BENCHMARK_CAPTURE (benchmarkKorvane, Korvane/steep4BandsDrivenDynamics,
+BENCHMARK_CAPTURE (processorCost, Korvane/defaultState, Settings {});
+BENCHMARK_CAPTURE (processorCost, Korvane/steep4BandsDriven/1x, drivenBands (0));
+BENCHMARK_CAPTURE (processorCost, Korvane/steep4BandsDriven/2x, drivenBands (1));
+BENCHMARK_CAPTURE (processorCost, Korvane/steep4BandsDriven/4x, drivenBands (2));
+BENCHMARK_CAPTURE (processorCost, Korvane/steep4BandsDriven/8x, drivenBands (3));
+BENCHMARK_CAPTURE (processorCost, Korvane/steep4BandsDrivenDynamics,
                    withDrivenBands ({ { "processAttackBand1", 1.0f }, { "processReleaseBand2", 1.0f },
                                       { "processAttackBand3", 1.0f }, { "processReleaseBand4", 1.0f } }));
-BENCHMARK_CAPTURE (benchmarkKorvane, Korvane/soft4BandsDriven, withDrivenBands ({ { "softerMultibandSlope", 1.0f } }));
-BENCHMARK_CAPTURE (benchmarkKorvane, Korvane/linearPhase4BandsDriven, withDrivenBands ({ { "linearPhase", 1.0f } }));
+BENCHMARK_CAPTURE (processorCost, Korvane/soft4BandsDriven, withDrivenBands ({ { "softerMultibandSlope", 1.0f } }));
+BENCHMARK_CAPTURE (processorCost, Korvane/linearPhase4BandsDriven, withDrivenBands ({ { "linearPhase", 1.0f } }));
 
-BENCHMARK_CAPTURE (benchmarkReference, Reference/steep4BandsDriven/1x, 0);
-BENCHMARK_CAPTURE (benchmarkReference, Reference/steep4BandsDriven/2x, 1);
-BENCHMARK_CAPTURE (benchmarkReference, Reference/steep4BandsDriven/4x, 2);
-BENCHMARK_CAPTURE (benchmarkReference, Reference/steep4BandsDriven/8x, 3);
+BENCHMARK_CAPTURE (referenceCost, Reference/steep4BandsDriven/1x, 0);
+BENCHMARK_CAPTURE (referenceCost, Reference/steep4BandsDriven/2x, 1);
+BENCHMARK_CAPTURE (referenceCost, Reference/steep4BandsDriven/4x, 2);
+BENCHMARK_CAPTURE (referenceCost, Reference/steep4BandsDriven/8x, 3);
 
 BENCHMARK (preparedInstanceMemory)->Name ("Memory/preparedInstance48k")->Iterations (1);
