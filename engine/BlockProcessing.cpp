@@ -18,6 +18,26 @@ void KorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
 
+    if (numSamples <= maximumBlockSize)
+    {
+        processPreparedBlock (buffer);
+        return;
+    }
+
+    // A host that sends more than it announced gets the block in announced sizes:
+    // the oversamplers hold no more than that.
+    for (int start = 0; start < numSamples; start += maximumBlockSize)
+    {
+        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                       std::min (maximumBlockSize, numSamples - start));
+        processPreparedBlock (part);
+    }
+}
+
+void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer)
+{
+    const int numSamples = buffer.getNumSamples();
+
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
@@ -224,7 +244,7 @@ void KorvaneAudioProcessor::mixChunk (size_t channel, const ChunkBands& bands, f
 // the same values as going sample by sample.
 void KorvaneAudioProcessor::shapeProcessingBlock()
 {
-    const auto numChannels = std::min (processingBlock.getNumChannels(), bandScratch.size());
+    const auto numChannels = std::min (processingBlock.getNumChannels(), preparedChannelCount);
     const auto numSamples = processingBlock.getNumSamples();
     BlockPublication publication;
 

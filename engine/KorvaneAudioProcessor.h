@@ -91,6 +91,7 @@ private:
     int oversamplerLatencyFor (int choice) const;
 
     void readBandParameters (int band);
+    void processPreparedBlock (juce::AudioBuffer<float>& buffer);
     void captureDryInput (const juce::AudioBuffer<float>& buffer);
     // The last meter values and dynamics amounts of a block, published when it ends.
     struct BlockPublication
@@ -125,6 +126,7 @@ private:
 
     const ParameterHandles parameterHandles;
     bool prepared = false;
+    int maximumBlockSize = 1;
     juce::dsp::AudioBlock<float> processingBlock;
     juce::dsp::Oversampling<float> oversampler2x, oversampler4x, oversampler8x;
     const std::array<juce::dsp::Oversampling<float>*, 3> oversamplerList;
@@ -143,7 +145,7 @@ private:
     int meterChannel = 0;
     std::array<BandFlags, maxBandCount> bandFlags {};
     MultibandCrossover crossover;
-    std::vector<MultibandCrossover::BandSamples> bandScratch;
+    size_t preparedChannelCount = 0;
     // One chunk's scaled input and band samples, per channel of a stereo pair
     // (other channel counts use the first entry, one channel at a time).
     std::array<ChunkSamples, 2> chunkInput {};

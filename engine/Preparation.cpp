@@ -24,6 +24,7 @@ OversamplingChoice oversamplingChoice (int choice)
 
 void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    maximumBlockSize = std::max (1, maximumExpectedSamplesPerBlock);
     const int channelCount = getTotalNumOutputChannels();
     const auto channels = static_cast<size_t> (channelCount);
 
@@ -39,10 +40,10 @@ void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     setOversampling (static_cast<int> (parameterHandles.oversampleRate->load()), true);
     linearPhaseLatency = crossover.reportedLatency();
 
-    bandScratch.assign (channels, std::array<float, maxBandCount> {});
+    preparedChannelCount = channels;
 
     for (size_t i = 0; i < oversamplerList.size(); ++i)
-        configureOversampler (*oversamplerList[i], static_cast<int> (i) + 1, channelCount, maximumExpectedSamplesPerBlock);
+        configureOversampler (*oversamplerList[i], static_cast<int> (i) + 1, channelCount, maximumBlockSize);
 
     oversamplerLatency2x = static_cast<int> (oversampler2x.getLatencyInSamples());
     oversamplerLatency4x = static_cast<int> (oversampler4x.getLatencyInSamples());
@@ -55,7 +56,7 @@ void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
     dryDelayLines.clear();
     for (int channel = 0; channel < channelCount; ++channel)
-        dryDelayLines.emplace_back (static_cast<int> (baseSampleRate) + maximumExpectedSamplesPerBlock);
+        dryDelayLines.emplace_back (static_cast<int> (baseSampleRate) + maximumBlockSize);
 
     prepared = true;
     readyForEditor = true;

@@ -12,6 +12,8 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 256;
 
+using Settings = std::vector<std::pair<const char*, float>>;
+
 juce::AudioBuffer<float> noiseBuffer (int channels, int samples, int seed, float amplitude = 0.5f)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
@@ -288,6 +290,34 @@ INSTANTIATE_TEST_SUITE_P (Modes, BypassAllTest,
                                              BypassCase { "linearPhase", 0.0f, true },
                                              BypassCase { "linearPhaseFourTimes", 2.0f, true }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+TEST (OversizedBlocks, AreProcessedInTheAnnouncedBlockSize)
+{
+    const Settings settings { { "oversampleRate", 3.0f }, { "mixBand2", 1.0f }, { "driveBand2", 0.7f },
+                              { "distIndexBand2", 19.0f }, { "processAttackBand2", 1.0f } };
+    ProcessorHarness whole, split;
+    for (auto* harness : { &whole, &split })
+    {
+        for (const auto& [id, value] : settings)
+            harness->set (id, value);
+        harness->prepare (rate, 64);
+    }
+
+    const auto input = noiseBuffer (2, 1000, 10);
+    auto wholeOutput = input;
+    whole.process (wholeOutput);
+
+    auto splitOutput = input;
+    for (int start = 0; start < 1000; start += 64)
+    {
+        juce::AudioBuffer<float> part (splitOutput.getArrayOfWritePointers(), 2, start, std::min (64, 1000 - start));
+        split.process (part);
+    }
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (wholeOutput.getSample (channel, i), splitOutput.getSample (channel, i)) << channel << " " << i;
+}
 
 TEST_F (BlockProcessingTest, NoAllocationWhileEveryParameterIsAutomated)
 {
