@@ -100,15 +100,15 @@ void KorvaneAudioProcessor::meterBands (const BandSelection& shaped, const Chunk
 {
     auto positive = meterFollowersPositive;
     auto negative = meterFollowersNegative;
-    std::array<float, maxBandCount> positiveLevels {}, negativeLevels {};
 
+    // Only the chunk's last levels are published, so the followers step without reading them.
     for (size_t i = 0; i < length; ++i)
     {
         for (size_t band = 0; band < maxBandCount; ++band)
         {
             const float level = bands[i][band] * bandInputGains[band];
-            negativeLevels[band] = -negative[band].process (juce::jlimit (-1.0f, 0.0f, level));
-            positiveLevels[band] = positive[band].process (juce::jlimit (0.0f, 1.0f, level));
+            negative[band].step (juce::jlimit (-1.0f, 0.0f, level));
+            positive[band].step (juce::jlimit (0.0f, 1.0f, level));
         }
     }
 
@@ -119,8 +119,8 @@ void KorvaneAudioProcessor::meterBands (const BandSelection& shaped, const Chunk
 
         meterFollowersPositive[band] = positive[band];
         meterFollowersNegative[band] = negative[band];
-        publication.positiveMeters[band] = positiveLevels[band];
-        publication.negativeMeters[band] = negativeLevels[band];
+        publication.positiveMeters[band] = positive[band].level();
+        publication.negativeMeters[band] = -negative[band].level();
         publication.metered[band] = true;
     }
 }

@@ -30,6 +30,13 @@ class EnvelopeFollower
 public:
     float process (float sample) noexcept
     {
+        step (sample);
+        return level();
+    }
+
+    // One step without reading the level, for callers that only need the last one.
+    void step (float sample) noexcept
+    {
         auto x = std::abs (sample);
 
         if (rms)
@@ -37,9 +44,13 @@ public:
 
         const auto coefficient = x > state ? attack : release;
         state = flushDenormal ((state - x) * coefficient + x);
+    }
 
-        const auto level = rms ? std::sqrt (state) : state;
-        return decibels ? toDecibels (level) : level;
+    // What the last step returned.
+    float level() const noexcept
+    {
+        const auto magnitude = rms ? std::sqrt (state) : state;
+        return decibels ? toDecibels (magnitude) : magnitude;
     }
 
     // New coefficients for a rate; back to silence, RMS on, decibels off.
