@@ -170,6 +170,55 @@ TEST (LinearPhaseCrossover, KernelMagnitudeIsThatOfTheIirResponse)
     }
 }
 
+// Each kernel's own sections, fed an impulse from silence: the band-pass kernel is the mid
+// high-pass, followed by the high low-pass only with four bands.
+TEST (LinearPhaseCrossover, EveryKernelHasTheMagnitudeOfItsSections)
+{
+    using Split = MultibandCrossover::Split;
+    constexpr int length = 2048;
+
+    struct Section { Split split; bool lowPass; };
+    const struct { Kernel kernel; int bands; std::vector<Section> sections; } cases[] = {
+        { Kernel::lowPass, 4, { { Split::low, true } } },
+        { Kernel::bandPass, 3, { { Split::mid, false } } },
+        { Kernel::bandPass, 4, { { Split::mid, false }, { Split::high, true } } },
+        { Kernel::highPass, 4, { { Split::high, false } } },
+    };
+
+    for (bool steep : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            MultibandCrossover crossover;
+            crossover.prepare (48000.0f, 1);
+            crossover.setParameters (700.0f, 3000.0f, 9000.0f, c.bands, steep, true);
+
+            std::vector<float> response (length);
+            response[0] = 1.0f;
+
+            for (const auto& section : c.sections)
+            {
+                const auto& set = section.lowPass ? crossover.lowPassCoefficients (section.split)
+                                                  : crossover.highPassCoefficients (section.split);
+
+                for (int stage = 0; stage < (steep ? 2 : 1); ++stage)
+                {
+                    BiquadState state;
+
+                    for (auto& sample : response)
+                        sample = processBiquad (sample, set, state);
+                }
+            }
+
+            const float* taps = crossover.getLinearPhasePath().getKernelTaps (c.kernel);
+
+            for (int bin = 0; bin < length / 2; bin += 13)
+                ASSERT_NEAR (magnitudeAtBin (taps, length, bin), magnitudeAtBin (response.data(), length, bin), 1.0e-4)
+                    << "kernel " << (int) c.kernel << ", " << c.bands << " bands, steep " << steep << ", bin " << bin;
+        }
+    }
+}
+
 TEST (LinearPhaseCrossover, FirBandsAreSilentAfterAFactorChangeUntilTheNextSetParameters)
 {
     const auto before = whiteNoise (4000, 1);
