@@ -244,6 +244,25 @@ TEST_F (BlockProcessingTest, InputBeyondTheCurveReadsItsLastValue)
     EXPECT_FLOAT_EQ (output.getSample (0, 10), neatFold.values[500] * neatFold.highDriveComp);
 }
 
+TEST_F (BlockProcessingTest, NewOversamplingChoiceRestartsFollowersFromSilence)
+{
+    harness.set ("oversampleRate", 1.0f);
+    harness.set ("processReleaseBand1", 1.0f);
+    prepare();
+    run (noiseBuffer (2, blockSize, 8, 0.9f));
+    ASSERT_GT (harness.processor.bandLevelMeters[0].load(), 0.0f);
+
+    // The switch lands at the next block; silence then finds every follower at rest,
+    // where a carried-over state would still be decaying.
+    harness.set ("oversampleRate", 3.0f);
+    run (constantBuffer (2, 16, 0.0f));
+    EXPECT_FLOAT_EQ (harness.internals.processingSampleRate(), 8.0f * (float) rate);
+
+    for (const auto& meter : harness.processor.bandLevelMeters)
+        EXPECT_EQ (meter.load(), 0.0f);
+    EXPECT_EQ (harness.processor.bandShaperStates[0].dynamicsAmount.load(), 1.0f);
+}
+
 struct BypassCase
 {
     const char* name;
