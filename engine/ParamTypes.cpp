@@ -18,6 +18,13 @@ juce::String normalisedEntry (const juce::String& text)
 {
     return text.toLowerCase().trim();
 }
+
+// The framework reads "nan" as a number; like any other text without one, it reads as 0.
+float readTypedNumber (const juce::String& text)
+{
+    const auto value = static_cast<float> (text.getDoubleValue());
+    return std::isnan (value) ? 0.0f : value;
+}
 } // namespace
 
 //==============================================================================
@@ -79,7 +86,7 @@ float GenericRange::endWordValue (const juce::String& text) const
 
 float GenericRange::readNumber (const juce::String& text)
 {
-    return static_cast<float> (text.retainCharacters ("+-0123456789.").getDoubleValue());
+    return readTypedNumber (text.retainCharacters ("+-0123456789."));
 }
 
 //==============================================================================
@@ -130,7 +137,7 @@ float FullFrequencyRange::getValueForText (const juce::String& text) const
 
     auto numberWithout = [&entry] (int unitLength)
     {
-        return static_cast<float> (entry.dropLastCharacters (unitLength).getDoubleValue());
+        return readTypedNumber (entry.dropLastCharacters (unitLength));
     };
 
     float hertz = 0.0f;
@@ -156,7 +163,7 @@ juce::String Precentage::getText (float normalisedValue, int) const
 
 float Precentage::getValueForText (const juce::String& text) const
 {
-    const auto percent = static_cast<float> (text.removeCharacters ("%").trim().getDoubleValue());
+    const auto percent = readTypedNumber (text.removeCharacters ("%").trim());
     return juce::jlimit (0.0f, 100.0f, percent) / 100.0f;
 }
 

@@ -109,7 +109,8 @@ TEST (FullFrequencyRange, Entry)
     const auto field = frequencyField();
     for (const auto& c : { EntryCase { "1k", 0.56632f }, EntryCase { "1 kHz", 0.56632f }, EntryCase { "1000 Hz", 0.56632f },
                            EntryCase { "1000", 0.56632f }, EntryCase { " 1KHZ ", 0.56632f }, EntryCase { "5", 0.0f },
-                           EntryCase { "50k", 1.0f }, EntryCase { "no number", 0.0f } })
+                           EntryCase { "50k", 1.0f }, EntryCase { "no number", 0.0f }, EntryCase { "nan", 0.0f },
+                           EntryCase { "NaN Hz", 0.0f }, EntryCase { "inf", 1.0f } })
         EXPECT_NEAR (field.getValueForText (c.text), c.normalised, 1.0e-5f) << c.text;
 }
 
@@ -119,7 +120,8 @@ TEST (Precentage, TextsAndEntry)
     for (const auto& c : { TextCase { 0.004f, "0%" }, TextCase { 0.006f, "1%" }, TextCase { 0.125f, "13%" }, TextCase { 1.0f, "100%" } })
         EXPECT_EQ (field.getText (c.normalised, 100), juce::String (c.text)) << c.normalised;
 
-    for (const auto& c : { EntryCase { "50 %", 0.5f }, EntryCase { "150", 1.0f }, EntryCase { "-5", 0.0f }, EntryCase { "", 0.0f } })
+    for (const auto& c : { EntryCase { "50 %", 0.5f }, EntryCase { "150", 1.0f }, EntryCase { "-5", 0.0f }, EntryCase { "", 0.0f },
+                           EntryCase { "nan%", 0.0f }, EntryCase { "-inf", 0.0f } })
         EXPECT_FLOAT_EQ (field.getValueForText (c.text), c.normalised) << c.text;
 }
 
