@@ -82,13 +82,19 @@ void KorvaneAudioProcessor::captureDryInput (const juce::AudioBuffer<float>& buf
     }
 }
 
+// A band that another band's solo mutes adds nothing to the wet sum.
+bool KorvaneAudioProcessor::isAudible (size_t band) const
+{
+    return bandFlags[band].solo || ! anyBandSoloed;
+}
+
 // Shaped bands update their meters and dynamics detectors; bypassed and muted bands do not.
 KorvaneAudioProcessor::BandSelection KorvaneAudioProcessor::shapedBands() const
 {
     BandSelection shaped {};
 
     for (size_t band = 0; band < static_cast<size_t> (activeBandCount); ++band)
-        shaped[band] = ! bandFlags[band].bypass && (bandFlags[band].solo || ! anyBandSoloed);
+        shaped[band] = ! bandFlags[band].bypass && isAudible (band);
 
     return shaped;
 }
@@ -224,7 +230,7 @@ void KorvaneAudioProcessor::mixChunk (size_t channel, const ChunkBands& bands, f
 
         if (shaped[band])
             shapeBand (band, bands, amounts[band], length, wet);
-        else if (bandFlags[band].bypass && (bandFlags[band].solo || ! anyBandSoloed))
+        else if (bandFlags[band].bypass && isAudible (band))
             for (size_t i = 0; i < length; ++i)
                 wet[i] += bands[i][band];
     }

@@ -112,6 +112,7 @@ private:
     void mixChunk (size_t channel, const ChunkBands& bands, float* samples, size_t length, BlockPublication& publication);
     using BandSelection = std::array<bool, maxBandCount>;
     using ChunkAmounts = std::array<ChunkSamples, maxBandCount>;
+    bool isAudible (size_t band) const;
     BandSelection shapedBands() const;
     void meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length, BlockPublication& publication);
     void detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands, size_t length,
