@@ -96,13 +96,9 @@ int KorvaneAudioProcessor::linearPhaseLatencyFor (int bandCount, bool linearPhas
 
 int KorvaneAudioProcessor::oversamplerLatencyFor (int choice) const
 {
-    switch (choice)
-    {
-        case 1: return oversamplerLatency2x;
-        case 2: return oversamplerLatency4x;
-        case 3: return oversamplerLatency8x;
-        default: return 0;
-    }
+    const int stages = oversamplingChoice (choice).stages;
+    const std::atomic<int>* latencies[] = { &oversamplerLatency2x, &oversamplerLatency4x, &oversamplerLatency8x };
+    return stages > 0 ? latencies[stages - 1]->load() : 0;
 }
 
 void KorvaneAudioProcessor::updateLatency()
