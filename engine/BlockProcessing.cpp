@@ -1,6 +1,6 @@
 #include "engine/KorvaneAudioProcessor.h"
 
-#include "engine/DistortionCurveLanes.h"
+#include "engine/dsp/DistortionCurveLanes.h"
 
 namespace
 {

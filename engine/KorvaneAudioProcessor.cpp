@@ -1,6 +1,6 @@
 #include "engine/KorvaneAudioProcessor.h"
 
-#include "engine/FrequencyRange.h"
+#include "engine/parameters/FrequencyRange.h"
 
 #include <cmath>
 

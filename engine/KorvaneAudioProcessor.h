@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/AnalyserQueue.h"
-#include "engine/BandShaping.h"
+#include "engine/dsp/AnalyserQueue.h"
+#include "engine/dsp/BandShaping.h"
 #include "engine/ColourTheme.h"
-#include "engine/DryDelayLine.h"
-#include "engine/EnvelopeFollower.h"
-#include "engine/MultibandCrossover.h"
-#include "engine/ParameterHandles.h"
-#include "engine/ParameterIds.h"
-#include "engine/PresetIdentity.h"
+#include "engine/dsp/DryDelayLine.h"
+#include "engine/dsp/EnvelopeFollower.h"
+#include "engine/dsp/MultibandCrossover.h"
+#include "engine/parameters/ParameterHandles.h"
+#include "engine/parameters/ParameterIds.h"
+#include "engine/state/PresetIdentity.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>

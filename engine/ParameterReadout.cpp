@@ -1,6 +1,6 @@
 #include "engine/KorvaneAudioProcessor.h"
 
-#include "engine/DistortionCurve.h"
+#include "engine/dsp/DistortionCurve.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "engine/KorvaneAudioProcessor.h"
 
-#include "engine/OversamplerConfiguration.h"
+#include "engine/dsp/OversamplerConfiguration.h"
 
 namespace
 {

@@ -4,6 +4,8 @@ jobs="$(nproc)"
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/korvane-ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# Paths inside the checkout are hashed relative to it, so worktrees share the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 
 # configure <build-dir> [cmake arguments...]: every option is passed each time, so
 # the build and test scripts can share a build tree without stale cache values.

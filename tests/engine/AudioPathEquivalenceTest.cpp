@@ -1,7 +1,7 @@
-#include "ProcessorInternals.h"
+#include "tests/engine/ProcessorInternals.h"
 
-#include "engine/DistortionCurve.h"
-#include "engine/OversamplerConfiguration.h"
+#include "engine/dsp/DistortionCurve.h"
+#include "engine/dsp/OversamplerConfiguration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ProcessorInternals.h"
+#include "tests/engine/ProcessorInternals.h"
 
 #include "AllocationCounter.h"
-#include "engine/FrequencyRange.h"
+#include "engine/parameters/FrequencyRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ProcessorInternals.h"
+#include "tests/engine/ProcessorInternals.h"
 
-#include "engine/OversamplerConfiguration.h"
+#include "engine/dsp/OversamplerConfiguration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/KorvaneAudioProcessor.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 #include "kit/BasicLinearSlider.h"
 
 #include "GuiTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DistortionCurve.h"
+#include "engine/dsp/DistortionCurve.h"
 
 #include <juce_graphics/juce_graphics.h>
 

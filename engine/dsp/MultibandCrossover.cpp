@@ -1,0 +1,393 @@
+#include "engine/dsp/MultibandCrossover.h"
+
+#include "engine/dsp/StereoBiquad.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr float pi = 3.1415927f;
+constexpr float twoPi = 6.2831855f;
+constexpr float sqrtTwo = 1.4142135f;
+// The steep all-pass's bandwidth is the cutoff over this.
+constexpr float allPassBandwidthDivisor = 0.707f;
+// 0.95 * pi / 2: keeps the steep all-pass's tangent finite up to the Nyquist frequency.
+constexpr float largestAllPassArgument = 1.4922565f;
+constexpr float lowestCutoff = 1.0f;
+
+using Stages = std::array<BiquadState, 2>;
+
+template <bool steepSlope>
+float runStages (float x, const BiquadCoefficients& coefficients, Stages& stages) noexcept
+{
+    const float y = processBiquad (x, coefficients, stages[0]);
+
+    if constexpr (steepSlope)
+        return processBiquad (y, coefficients, stages[1]);
+    else
+        return y;
+}
+
+// A split's filter as the kernel design feeds it an impulse: from silence and without
+// the soft slope's sign (only the magnitude is kept), optionally followed by a second one.
+class ImpulseFilter
+{
+public:
+    ImpulseFilter (bool steepSlope, const BiquadCoefficients& firstSet, const BiquadCoefficients* secondSet = nullptr) noexcept
+        : steep (steepSlope), first (firstSet), second (secondSet)
+    {
+    }
+
+    float operator() (float x) noexcept
+    {
+        const float y = run (x, first, firstStages);
+        return second != nullptr ? run (y, *second, secondStages) : y;
+    }
+
+private:
+    float run (float x, const BiquadCoefficients& coefficients, Stages& stages) const noexcept
+    {
+        return steep ? runStages<true> (x, coefficients, stages) : runStages<false> (x, coefficients, stages);
+    }
+
+    bool steep;
+    const BiquadCoefficients& first;
+    const BiquadCoefficients* second;
+    Stages firstStages {}, secondStages {};
+};
+} // namespace
+
+void MultibandCrossover::prepare (float hostRate, int channelCount)
+{
+    hostSampleRate = (hostRate > 0.0f && std::isfinite (hostRate)) ? hostRate : 44100.0f;
+    numChannels = std::max (0, channelCount);
+    channelFilters.assign ((size_t) numChannels, ChannelFilters {});
+    linearPhase.prepare (hostSampleRate, numChannels);
+    selectOversamplingFactor (1);
+}
+
+void MultibandCrossover::selectOversamplingFactor (int factor) noexcept
+{
+    const int supported = LinearPhaseCrossover::supportedFactor (factor);
+    sampleRate = hostSampleRate * (float) supported;
+    dirty = true;
+    lowPassSets.fill ({});
+    highPassSets.fill ({});
+    allPassSets.fill ({});
+    std::fill (channelFilters.begin(), channelFilters.end(), ChannelFilters {});
+    linearPhase.selectOversamplingFactor (supported);
+}
+
+const BiquadCoefficients& MultibandCrossover::allPassCoefficients (Split split) const noexcept
+{
+    return allPassSets[std::min (index (split), allPassSets.size() - 1)];
+}
+
+void MultibandCrossover::makeLowHighCoefficients (BiquadCoefficients& lowPass, BiquadCoefficients& highPass, float cutoffHz) const noexcept
+{
+    const float k = std::tan (pi * cutoffHz / sampleRate);
+
+    if (steep)
+    {
+        const float c = 1.0f / k;
+        const float lowNorm = 1.0f / (c * sqrtTwo + 1.0f + c * c);
+        lowPass = { lowNorm, 2.0f * lowNorm, lowNorm, (1.0f - c * c) * 2.0f * lowNorm, (1.0f - c * sqrtTwo + c * c) * lowNorm };
+
+        const float highNorm = 1.0f / (k * sqrtTwo + 1.0f + k * k);
+        highPass = { highNorm, -2.0f * highNorm, highNorm, 2.0f * highNorm * (k * k - 1.0f), (1.0f - k * sqrtTwo + k * k) * highNorm };
+        return;
+    }
+
+    const float onePlusK = k + 1.0f;
+    const float squaredDenominator = onePlusK * onePlusK;
+    const float a1 = 2.0f * (k - 1.0f) / onePlusK;
+    const float a2 = (k - 1.0f) * (k - 1.0f) / squaredDenominator;
+    const float lowGain = k * k / squaredDenominator;
+    const float highGain = 1.0f / squaredDenominator;
+    lowPass = { lowGain, 2.0f * lowGain, lowGain, a1, a2 };
+    highPass = { highGain, -2.0f * highGain, highGain, a1, a2 };
+}
+
+void MultibandCrossover::makeAllpassCoefficients (BiquadCoefficients& allPass, float cutoffHz) const noexcept
+{
+    if (! steep)
+    {
+        const float t = std::tan (pi * cutoffHz / sampleRate);
+        const float a = (t - 1.0f) / (t + 1.0f);
+        allPass = { a, 1.0f, 0.0f, a, 0.0f };
+        return;
+    }
+
+    const float w = std::min (pi * (cutoffHz / allPassBandwidthDivisor) / sampleRate, largestAllPassArgument);
+    const float t = std::tan (w);
+    const float k = (t - 1.0f) / (t + 1.0f);
+    const float c = -std::cos (twoPi * cutoffHz / sampleRate) * (1.0f - k);
+    allPass = { -k, c, 1.0f, c, -k };
+}
+
+float MultibandCrossover::limitCutoff (float cutoffHz) const noexcept
+{
+    const float limited = cutoffHz >= lowestCutoff ? cutoffHz : lowestCutoff; // also catches NaN
+    return std::min (limited, sampleRate / 2.01f);
+}
+
+void MultibandCrossover::designSplit (Split split, float cutoffHz) noexcept
+{
+    const auto i = index (split);
+    makeLowHighCoefficients (lowPassSets[i], highPassSets[i], cutoffHz);
+
+    if (i < allPassSets.size())
+        makeAllpassCoefficients (allPassSets[i], cutoffHz);
+
+    cutoffs[i] = cutoffHz;
+    ++designCounts[i];
+}
+
+void MultibandCrossover::setParameters (float lowHz, float midHz, float highHz, int bandCount, bool steepSlope, bool linearPhaseMode) noexcept
+{
+    const int bands = (bandCount >= 1 && bandCount <= maximumBands) ? bandCount : maximumBands;
+    dirty = dirty || bands != activeBands || steepSlope != steep || linearPhaseMode != linearPhaseOn;
+    activeBands = bands;
+    steep = steepSlope;
+    linearPhaseOn = linearPhaseMode;
+
+    const std::array<float, splitCount> requested { limitCutoff (lowHz), limitCutoff (midHz), limitCutoff (highHz) };
+    std::array<bool, splitCount> changed {};
+
+    for (size_t i = 0; i < splitCount; ++i)
+    {
+        changed[i] = dirty || requested[i] != cutoffs[i];
+
+        if (changed[i])
+            designSplit ((Split) i, requested[i]);
+    }
+
+    if (linearPhaseOn)
+        rebuildKernels (changed);
+
+    dirty = false;
+}
+
+void MultibandCrossover::rebuildKernels (const std::array<bool, splitCount>& changed) noexcept
+{
+    using Kernel = LinearPhaseCrossover::Kernel;
+    const auto low = index (Split::low), mid = index (Split::mid), high = index (Split::high);
+
+    if (changed[low])
+        linearPhase.rebuildKernel (Kernel::lowPass, ImpulseFilter (steep, lowPassSets[low]));
+
+    if (changed[mid] || changed[high])
+        linearPhase.rebuildKernel (Kernel::bandPass,
+                                   ImpulseFilter (steep, highPassSets[mid], activeBands == 4 ? &lowPassSets[high] : nullptr));
+
+    if (changed[high])
+        linearPhase.rebuildKernel (Kernel::highPass, ImpulseFilter (steep, highPassSets[high]));
+}
+
+void MultibandCrossover::processSample (float x, int channel, BandSamples& out) noexcept
+{
+    if (channel < 0 || channel >= numChannels)
+    {
+        out[0] = x;
+        std::fill (out.begin() + 1, out.begin() + activeBands, 0.0f);
+        return;
+    }
+
+    if (linearPhaseOn)
+    {
+        linearPhase.process (x, channel, out.data(), activeBands);
+        return;
+    }
+
+    if (activeBands == 1)
+    {
+        out[0] = x;
+        return;
+    }
+
+    auto& filters = channelFilters[(size_t) channel];
+
+    if (steep)
+        splitIir<true> (x, filters, out);
+    else
+        splitIir<false> (x, filters, out);
+}
+
+template <bool steepSlope>
+float MultibandCrossover::lowPass (float x, Split split, ChannelFilters& filters) const noexcept
+{
+    return runStages<steepSlope> (x, lowPassSets[index (split)], filters.lowPass[index (split)]);
+}
+
+// The soft split's high-pass enters the tree negated, which makes its low-pass and
+// high-pass sum to a first-order all-pass.
+template <bool steepSlope>
+float MultibandCrossover::highPass (float x, Split split, ChannelFilters& filters) const noexcept
+{
+    const float y = runStages<steepSlope> (x, highPassSets[index (split)], filters.highPass[index (split)]);
+    return steepSlope ? y : -y;
+}
+
+// Bands that skip a split pass its all-pass instead, so all bands carry the same phase.
+template <bool steepSlope>
+void MultibandCrossover::splitIir (float x, ChannelFilters& filters, BandSamples& out) noexcept
+{
+    if (activeBands == 2)
+    {
+        out[0] = lowPass<steepSlope> (x, Split::low, filters);
+        out[1] = highPass<steepSlope> (x, Split::low, filters);
+        return;
+    }
+
+    const auto& lowAllPass = allPassSets[index (Split::low)];
+    const float belowHigh = activeBands == 4 ? lowPass<steepSlope> (x, Split::high, filters) : x;
+    const float belowMid = lowPass<steepSlope> (belowHigh, Split::mid, filters);
+
+    out[0] = lowPass<steepSlope> (belowMid, Split::low, filters);
+    out[1] = highPass<steepSlope> (belowMid, Split::low, filters);
+    out[2] = processBiquad (highPass<steepSlope> (belowHigh, Split::mid, filters), lowAllPass, filters.lowAllPassOnBand2);
+
+    if (activeBands == 4)
+    {
+        const float top = processBiquad (highPass<steepSlope> (x, Split::high, filters),
+                                         allPassSets[index (Split::mid)], filters.midAllPassOnBand3);
+        out[3] = processBiquad (top, lowAllPass, filters.lowAllPassOnBand3);
+    }
+}
+
+// Both channels of a stereo pair through the band tree at once. Each split runs its
+// low-pass and high-pass side by side (lanes: low-pass left and right, then high-pass
+// left and right), and the low all-passes of bands 2 and 3 share one register too. The
+// states are copied in when the tree is built and written back by storeStates; lanes that
+// have no section of the tree at the band count run on spare states.
+template <bool steepSlope>
+class MultibandCrossover::TwoChannelTree
+{
+public:
+    explicit TwoChannelTree (MultibandCrossover& owner) noexcept
+        : bandCount (owner.activeBands), left (owner.channelFilters[0]), right (owner.channelFilters[1]),
+          splits { splitSets (owner, Split::low), splitSets (owner, Split::mid), splitSets (owner, Split::high) },
+          midAllPass (owner.allPassSets[index (Split::mid)], owner.allPassSets[index (Split::mid)]),
+          lowAllPasses (owner.allPassSets[index (Split::low)], owner.allPassSets[index (Split::low)])
+    {
+        forEachState ([] (StereoBiquad::State& lanes, BiquadState& la, BiquadState& ra, BiquadState& lb, BiquadState& rb)
+                      { lanes.load (la, ra, lb, rb); });
+    }
+
+    void storeStates() noexcept
+    {
+        forEachState ([] (StereoBiquad::State& lanes, BiquadState& la, BiquadState& ra, BiquadState& lb, BiquadState& rb)
+                      { lanes.store (la, ra, lb, rb); });
+    }
+
+    void process (float leftSample, float rightSample, BandSamples& leftOut, BandSamples& rightOut) noexcept
+    {
+        using namespace StereoBiquad;
+        const __m128 x = lanes (leftSample, rightSample, leftSample, rightSample);
+
+        if (bandCount == 2)
+        {
+            write (split (Split::low, x), _mm_setzero_ps(), leftOut, rightOut);
+            return;
+        }
+
+        __m128 belowHigh = x;
+        __m128 top = _mm_setzero_ps();
+
+        if (bandCount == 4)
+        {
+            const __m128 high = split (Split::high, x);
+            belowHigh = sectionA (high);
+            top = StereoBiquad::process (sectionB (high), midAllPass, midAllPassState);
+        }
+
+        const __m128 mid = split (Split::mid, belowHigh);
+        const __m128 upperBands = StereoBiquad::process (joinSectionsA (sectionB (mid), top), lowAllPasses, lowAllPassStates);
+        write (split (Split::low, sectionA (mid)), upperBands, leftOut, rightOut);
+    }
+
+private:
+    static StereoBiquad::Coefficients splitSets (const MultibandCrossover& owner, Split split) noexcept
+    {
+        return { owner.lowPassSets[index (split)], owner.highPassSets[index (split)] };
+    }
+
+    // Calls visit with every four-lane state and the one-channel states of its lanes.
+    template <typename Visitor>
+    void forEachState (Visitor&& visit) noexcept
+    {
+        for (size_t i = 0; i < splitCount; ++i)
+            for (size_t stage = 0; stage < 2; ++stage)
+                visit (splitStates[i][stage], left.lowPass[i][stage], right.lowPass[i][stage],
+                       left.highPass[i][stage], right.highPass[i][stage]);
+
+        const bool fourBands = bandCount == 4;
+        visit (midAllPassState, left.midAllPassOnBand3, right.midAllPassOnBand3, spare[0], spare[1]);
+        visit (lowAllPassStates, left.lowAllPassOnBand2, right.lowAllPassOnBand2,
+               fourBands ? left.lowAllPassOnBand3 : spare[2], fourBands ? right.lowAllPassOnBand3 : spare[3]);
+    }
+
+    // The low-pass of both channels in section a's lanes, the high-pass in section b's.
+    // The soft split's high-pass enters the tree negated, as in the one-channel path.
+    __m128 split (Split which, __m128 x) noexcept
+    {
+        const auto& sets = splits[index (which)];
+        auto& stages = splitStates[index (which)];
+        const __m128 y = StereoBiquad::process (x, sets, stages[0]);
+
+        if constexpr (steepSlope)
+            return StereoBiquad::process (y, sets, stages[1]);
+        else
+            return StereoBiquad::negateSectionB (y);
+    }
+
+    // lowBands holds bands 0 and 1, upperBands bands 2 and 3, each as left then right.
+    void write (__m128 lowBands, __m128 upperBands, BandSamples& leftOut, BandSamples& rightOut) const noexcept
+    {
+        alignas (16) float leftBands[4], rightBands[4];
+        _mm_store_ps (leftBands, _mm_shuffle_ps (lowBands, upperBands, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_store_ps (rightBands, _mm_shuffle_ps (lowBands, upperBands, _MM_SHUFFLE (3, 1, 3, 1)));
+        std::copy_n (leftBands, bandCount, leftOut.begin());
+        std::copy_n (rightBands, bandCount, rightOut.begin());
+    }
+
+    const int bandCount;
+    ChannelFilters& left;
+    ChannelFilters& right;
+    const std::array<StereoBiquad::Coefficients, splitCount> splits;
+    const StereoBiquad::Coefficients midAllPass, lowAllPasses;
+    std::array<std::array<StereoBiquad::State, 2>, splitCount> splitStates;
+    StereoBiquad::State midAllPassState, lowAllPassStates;
+    std::array<BiquadState, 4> spare {};
+};
+
+void MultibandCrossover::processStereo (const float* left, const float* right, int numSamples,
+                                        BandSamples* leftOut, BandSamples* rightOut) noexcept
+{
+    if (numChannels >= 2 && ! linearPhaseOn && activeBands > 1)
+    {
+        if (steep)
+            processStereoIir<true> (left, right, numSamples, leftOut, rightOut);
+        else
+            processStereoIir<false> (left, right, numSamples, leftOut, rightOut);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        processSample (left[i], 0, leftOut[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+        processSample (right[i], 1, rightOut[i]);
+}
+
+template <bool steepSlope>
+void MultibandCrossover::processStereoIir (const float* left, const float* right, int numSamples,
+                                           BandSamples* leftOut, BandSamples* rightOut) noexcept
+{
+    TwoChannelTree<steepSlope> tree (*this);
+
+    for (int i = 0; i < numSamples; ++i)
+        tree.process (left[i], right[i], leftOut[i], rightOut[i]);
+
+    tree.storeStates();
+}

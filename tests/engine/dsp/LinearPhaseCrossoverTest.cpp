@@ -1,0 +1,320 @@
+#include "engine/dsp/MultibandCrossover.h"
+
+#include "tests/engine/dsp/CrossoverTestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace
+{
+using BandSamples = MultibandCrossover::BandSamples;
+using Kernel = LinearPhaseCrossover::Kernel;
+
+constexpr double pi = 3.14159265358979323846;
+constexpr int factors[] = { 1, 2, 4, 8 };
+
+float sumOfBands (const BandSamples& out, int bands)
+{
+    float sum = 0.0f;
+
+    for (int band = 0; band < bands; ++band)
+        sum += out[(size_t) band];
+
+    return sum;
+}
+
+float delayedInput (const std::vector<float>& input, size_t n, int delay)
+{
+    return n >= (size_t) delay ? input[n - (size_t) delay] : 0.0f;
+}
+
+double magnitudeAtBin (const float* samples, int length, int bin)
+{
+    std::complex<double> sum;
+
+    for (int n = 0; n < length; ++n)
+        sum += (double) samples[n] * std::polar (1.0, -2.0 * pi * bin * n / length);
+
+    return std::abs (sum);
+}
+
+// The kernel length the processing rate alone would give: the smallest power of two at
+// least 1024 and at least rate / 44100 * 1024, truncated.
+int kernelLengthFromProcessingRate (float processingRate)
+{
+    const int raw = (int) (processingRate / 44100.0f * 1024.0f);
+    int length = 1024;
+
+    while (length < raw)
+        length *= 2;
+
+    return length;
+}
+} // namespace
+
+TEST (LinearPhaseCrossover, BandsSumToTheInputDelayedByOneAndAHalfKernelLengths)
+{
+    const auto input = whiteNoise (9000, 7);
+    constexpr int delay = 1024 + 512;
+
+    for (int bands : { 2, 3, 4 })
+    {
+        for (bool steep : { true, false })
+        {
+            MultibandCrossover crossover;
+            crossover.prepare (44100.0f, 1);
+            BandSamples out {};
+            float loudestLowBand = 0.0f;
+
+            for (size_t n = 0; n < input.size(); ++n)
+            {
+                // New cutoffs every block rebuild the kernels while the signal runs.
+                if (n % 500 == 0)
+                {
+                    const float shift = (float) (n / 500) * 37.0f;
+                    crossover.setParameters (300.0f + shift, 2000.0f + shift, 7000.0f + shift, bands, steep, true);
+                }
+
+                crossover.processSample (input[n], 0, out);
+                loudestLowBand = std::max (loudestLowBand, std::abs (out[0]));
+                ASSERT_NEAR (sumOfBands (out, bands), delayedInput (input, n, delay), 1.0e-5f)
+                    << bands << " bands, steep " << steep << ", sample " << n;
+            }
+
+            EXPECT_GT (loudestLowBand, 0.05f);
+        }
+    }
+}
+
+TEST (LinearPhaseCrossover, OneBandIsTheUndelayedInputWhileTheDelayLinesKeepRunning)
+{
+    const auto input = whiteNoise (6000, 7);
+    constexpr int delay = 1536;
+    MultibandCrossover crossover;
+    crossover.prepare (44100.0f, 2);
+    crossover.setParameters (300.0f, 2000.0f, 7000.0f, 1, true, true);
+    BandSamples out {};
+
+    for (size_t n = 0; n < 3000; ++n)
+    {
+        crossover.processSample (input[n], 1, out);
+        ASSERT_EQ (out[0], input[n]);
+    }
+
+    crossover.setParameters (300.0f, 2000.0f, 7000.0f, 2, true, true);
+
+    for (size_t n = 3000; n < input.size(); ++n)
+    {
+        crossover.processSample (input[n], 1, out);
+        ASSERT_NEAR (out[0] + out[1], input[n - delay], 1.0e-5f) << "sample " << n;
+    }
+}
+
+TEST (LinearPhaseCrossover, KernelsAreSymmetricAndPeakAtTheirCentre)
+{
+    for (bool steep : { true, false })
+    {
+        MultibandCrossover crossover;
+        crossover.prepare (48000.0f, 1);
+        crossover.setParameters (250.0f, 1800.0f, 6000.0f, 4, steep, true);
+        const auto& path = crossover.getLinearPhasePath();
+        const int length = path.getKernelLength();
+        ASSERT_EQ (length, 2048);
+
+        for (auto kernel : { Kernel::lowPass, Kernel::bandPass, Kernel::highPass })
+        {
+            const float* taps = path.getKernelTaps (kernel);
+            const float centre = taps[length / 2];
+            ASSERT_GT (centre, 0.01f);
+
+            for (int j = 1; j < length / 2; ++j)
+                ASSERT_NEAR (taps[length / 2 + j], taps[length / 2 - j], 1.0e-6f * centre) << "offset " << j;
+
+            for (int i = 0; i < length; ++i)
+                ASSERT_LE (std::abs (taps[i]), centre);
+        }
+    }
+}
+
+TEST (LinearPhaseCrossover, KernelMagnitudeIsThatOfTheIirResponse)
+{
+    constexpr float rate = 48000.0f;
+    constexpr int length = 2048;
+
+    for (bool steep : { true, false })
+    {
+        MultibandCrossover iir, fir;
+        iir.prepare (rate, 1);
+        fir.prepare (rate, 1);
+        iir.setParameters (700.0f, 3000.0f, 9000.0f, 2, steep, false);
+        fir.setParameters (700.0f, 3000.0f, 9000.0f, 2, steep, true);
+
+        std::vector<float> lowBand (length);
+        BandSamples out {};
+
+        for (int n = 0; n < length; ++n)
+        {
+            iir.processSample (n == 0 ? 1.0f : 0.0f, 0, out);
+            lowBand[(size_t) n] = out[0];
+        }
+
+        const float* taps = fir.getLinearPhasePath().getKernelTaps (Kernel::lowPass);
+
+        for (int bin = 0; bin < length / 2; bin += 13)
+            EXPECT_NEAR (magnitudeAtBin (taps, length, bin), magnitudeAtBin (lowBand.data(), length, bin), 1.0e-4)
+                << "steep " << steep << ", bin " << bin;
+    }
+}
+
+// Each kernel's own sections, fed an impulse from silence: the band-pass kernel is the mid
+// high-pass, followed by the high low-pass only with four bands.
+TEST (LinearPhaseCrossover, EveryKernelHasTheMagnitudeOfItsSections)
+{
+    using Split = MultibandCrossover::Split;
+    constexpr int length = 2048;
+
+    struct Section { Split split; bool lowPass; };
+    const struct { Kernel kernel; int bands; std::vector<Section> sections; } cases[] = {
+        { Kernel::lowPass, 4, { { Split::low, true } } },
+        { Kernel::bandPass, 3, { { Split::mid, false } } },
+        { Kernel::bandPass, 4, { { Split::mid, false }, { Split::high, true } } },
+        { Kernel::highPass, 4, { { Split::high, false } } },
+    };
+
+    for (bool steep : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            MultibandCrossover crossover;
+            crossover.prepare (48000.0f, 1);
+            crossover.setParameters (700.0f, 3000.0f, 9000.0f, c.bands, steep, true);
+
+            std::vector<float> response (length);
+            response[0] = 1.0f;
+
+            for (const auto& section : c.sections)
+            {
+                const auto& set = section.lowPass ? crossover.lowPassCoefficients (section.split)
+                                                  : crossover.highPassCoefficients (section.split);
+
+                for (int stage = 0; stage < (steep ? 2 : 1); ++stage)
+                {
+                    BiquadState state;
+
+                    for (auto& sample : response)
+                        sample = processBiquad (sample, set, state);
+                }
+            }
+
+            const float* taps = crossover.getLinearPhasePath().getKernelTaps (c.kernel);
+
+            for (int bin = 0; bin < length / 2; bin += 13)
+                ASSERT_NEAR (magnitudeAtBin (taps, length, bin), magnitudeAtBin (response.data(), length, bin), 1.0e-4)
+                    << "kernel " << (int) c.kernel << ", " << c.bands << " bands, steep " << steep << ", bin " << bin;
+        }
+    }
+}
+
+TEST (LinearPhaseCrossover, FirBandsAreSilentAfterAFactorChangeUntilTheNextSetParameters)
+{
+    const auto before = whiteNoise (4000, 1);
+    const auto after = whiteNoise (4000, 2);
+    MultibandCrossover crossover;
+    crossover.prepare (44100.0f, 1);
+    crossover.setParameters (300.0f, 2000.0f, 7000.0f, 4, true, true);
+    BandSamples out {};
+
+    for (float x : before)
+        crossover.processSample (x, 0, out);
+
+    crossover.selectOversamplingFactor (2);
+    const int delay = crossover.getLinearPhasePath().getDelay();
+    ASSERT_EQ (delay, 3072);
+
+    for (size_t n = 0; n < after.size(); ++n)
+    {
+        crossover.processSample (after[n], 0, out);
+        ASSERT_EQ (out[0], 0.0f);
+        ASSERT_EQ (out[2], 0.0f);
+        ASSERT_EQ (out[3], 0.0f);
+        ASSERT_EQ (out[1], delayedInput (after, n, delay)) << "sample " << n;
+    }
+}
+
+TEST (LinearPhaseCrossover, KernelLengthAndLatencyAtTheCommonRates)
+{
+    const struct { float rate; int latency; } cases[] = {
+        { 32000.0f, 1536 }, { 44100.0f, 1536 }, { 48000.0f, 3072 }, { 64000.0f, 3072 }, { 88200.0f, 3072 },
+        { 96000.0f, 6144 }, { 176400.0f, 6144 }, { 192000.0f, 12288 }, { 352800.0f, 12288 }, { 384000.0f, 24576 },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (LinearPhaseCrossover::latencyFor (c.rate), c.latency) << c.rate;
+
+        for (int factor : factors)
+        {
+            const int length = LinearPhaseCrossover::kernelLengthFor (c.rate, factor);
+            EXPECT_EQ (length, kernelLengthFromProcessingRate (c.rate * (float) factor)) << c.rate << " Hz x" << factor;
+            EXPECT_EQ ((length + length / 2) / factor, c.latency) << c.rate << " Hz x" << factor;
+        }
+    }
+}
+
+// Where the host rate's and the processing rate's kernel lengths would disagree (below
+// 32 kHz, just above 44.1 kHz times a power of two) the kernel follows the host rate.
+TEST (LinearPhaseCrossover, MeasuredDelayIsTheReportedLatencyAtEveryFactor)
+{
+    for (float rate : { 22050.0f, 44100.0f, 44110.0f, 48000.0f, 88210.0f, 192000.0f, 384000.0f })
+    {
+        MultibandCrossover crossover;
+        crossover.prepare (rate, 1);
+
+        for (int factor : factors)
+        {
+            crossover.selectOversamplingFactor (factor);
+            const float processingRate = crossover.getProcessingRate();
+            crossover.setParameters (0.02f * processingRate, 0.1f * processingRate, 0.2f * processingRate, 2, true, true);
+
+            const int expectedDelay = crossover.reportedLatency() * factor;
+            const int length = expectedDelay + crossover.getLinearPhasePath().getKernelLength();
+            BandSamples out {};
+            int lowBandPeak = 0, sumPeak = 0;
+            float lowBandLargest = 0.0f, sumLargest = 0.0f;
+
+            for (int n = 0; n < length; ++n)
+            {
+                crossover.processSample (n == 0 ? 1.0f : 0.0f, 0, out);
+
+                if (std::abs (out[0]) > lowBandLargest)
+                    std::tie (lowBandLargest, lowBandPeak) = std::pair { std::abs (out[0]), n };
+
+                if (std::abs (out[0] + out[1]) > sumLargest)
+                    std::tie (sumLargest, sumPeak) = std::pair { std::abs (out[0] + out[1]), n };
+            }
+
+            EXPECT_EQ (lowBandPeak, expectedDelay) << rate << " Hz x" << factor;
+            EXPECT_EQ (sumPeak, expectedDelay) << rate << " Hz x" << factor;
+            EXPECT_NEAR (sumLargest, 1.0f, 1.0e-5f) << rate << " Hz x" << factor;
+        }
+    }
+}
+
+TEST (LinearPhaseCrossover, ReportedLatencyEqualsThePathDelayAtEveryRateAndFactor)
+{
+    for (int rate = 22050; rate <= 384000; ++rate)
+    {
+        const int latency = LinearPhaseCrossover::latencyFor ((float) rate);
+
+        for (int factor : factors)
+        {
+            const int length = LinearPhaseCrossover::kernelLengthFor ((float) rate, factor);
+            ASSERT_TRUE (juce::isPowerOfTwo (length) && length >= 1024 * factor) << rate << " Hz x" << factor;
+            ASSERT_EQ (length + length / 2, latency * factor) << rate << " Hz x" << factor;
+        }
+    }
+}
