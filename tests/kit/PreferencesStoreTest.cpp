@@ -1,14 +1,19 @@
 #include "kit/PreferencesStore.h"
 
+#include "ScopedPreferencesHome.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace
 {
     using Store = QM::PreferencesStore;
 
-    // Points HOME at an empty temporary folder, so the user file starts out absent.
+    // Gives each test its own empty HOME and XDG_CONFIG_HOME, so the user file starts out absent.
     class PreferencesStoreTest : public testing::Test
     {
     protected:
@@ -17,35 +22,12 @@ namespace
             if (juce::File ("/var/Quillam/Korvane.preferences").exists())
                 GTEST_SKIP() << "an all-users preferences file exists on this machine";
 
-            const auto* oldHome = std::getenv ("HOME");
-            hadHome = oldHome != nullptr;
-            savedHome = hadHome ? juce::String (oldHome) : juce::String();
-
-            // A name of its own, as test processes may run side by side.
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getChildFile ("korvane-home-" + juce::Uuid().toString());
-            ASSERT_FALSE (home.exists());
-            ASSERT_TRUE (home.createDirectory());
-            setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+            place = std::make_unique<ScopedPreferencesHome>();
         }
 
-        void TearDown() override
-        {
-            if (home == juce::File())
-                return;
+        void TearDown() override { place.reset(); }
 
-            if (hadHome)
-                setenv ("HOME", savedHome.toRawUTF8(), 1);
-            else
-                unsetenv ("HOME");
-
-            home.deleteRecursively();
-        }
-
-        juce::File userFile() const
-        {
-            return home.getChildFile ("Quillam").getChildFile ("Korvane.preferences");
-        }
+        juce::File userFile() const { return place->userFile(); }
 
         // The value of a key as it stands in the user file on disk.
         juce::String valueOnDisk (const juce::String& key) const
@@ -60,9 +42,7 @@ namespace
             return {};
         }
 
-        juce::File home;
-        juce::String savedHome;
-        bool hadHome = false;
+        std::unique_ptr<ScopedPreferencesHome> place;
     };
 
     TEST_F (PreferencesStoreTest, WithoutAFileEveryKeyHasItsDefault)
@@ -112,7 +92,7 @@ namespace
     TEST_F (PreferencesStoreTest, AKeyMissingForTheUserIsReadFromTheAllUsersFile)
     {
         Store store ("Korvane");
-        auto* allUsers = store.getCommonSettings (false);
+        auto* allUsers = store.getCommonSettings();
 
         ASSERT_NE (allUsers, nullptr);
         EXPECT_EQ (allUsers->getFile(), juce::File ("/var/Quillam/Korvane.preferences"));
@@ -139,5 +119,108 @@ namespace
 
         store.setPreferenceText (Store::customThemeText.name, juce::Colour (0xFFABCDEF).toString());
         EXPECT_EQ (valueOnDisk (Store::customThemeText.name), "ffabcdef");
+    }
+
+    TEST_F (PreferencesStoreTest, TheUserFileLiesInTheXdgConfigFolder)
+    {
+        const auto inHomeConfig = place->home.getChildFile (".config/Quillam/Korvane.preferences");
+
+        struct Case { std::optional<juce::String> configHome; juce::File expected; };
+        const Case cases[] {
+            { place->configHome.getFullPathName(), userFile() },
+            { std::nullopt, inHomeConfig },
+            { juce::String(), inHomeConfig },
+            { juce::String ("relative/config"), inHomeConfig },
+        };
+
+        for (const auto& c : cases)
+        {
+            place->configVariable.set (c.configHome);
+            Store store ("Korvane");
+            EXPECT_EQ (store.getUserSettings()->getFile(), c.expected) << c.configHome.value_or ("(unset)");
+
+            store.setPreferenceValue ("width", 900);
+            EXPECT_TRUE (c.expected.existsAsFile());
+            EXPECT_FALSE (place->formerUserFile().exists());
+        }
+    }
+
+    // Writes a preferences file the way the framework does, at any place.
+    void writePreferencesFile (const juce::File& file, const juce::StringPairArray& values)
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile properties (file, options);
+        properties.getAllProperties().addArray (values);
+        ASSERT_TRUE (properties.save());
+    }
+
+    juce::StringPairArray preferenceValues (std::initializer_list<std::pair<const char*, const char*>> pairs)
+    {
+        juce::StringPairArray values;
+        for (const auto& [key, value] : pairs)
+            values.set (key, value);
+        return values;
+    }
+
+    TEST_F (PreferencesStoreTest, TheFormerFileIsReadOnceWhileTheUserFileIsMissing)
+    {
+        const auto former = place->formerUserFile();
+        writePreferencesFile (former, preferenceValues ({ { "width", "1111" }, { "theme", "4" } }));
+        const auto formerText = former.loadFileAsString();
+
+        {
+            Store store ("Korvane");
+            EXPECT_EQ (store.read (Store::width), 1111);
+            EXPECT_EQ (store.read (Store::theme), 4);
+        }
+
+        EXPECT_EQ (valueOnDisk ("width"), "1111");
+        EXPECT_EQ (valueOnDisk ("theme"), "4");
+        EXPECT_EQ (former.loadFileAsString(), formerText);
+
+        // Later changes of the former file no longer count.
+        writePreferencesFile (former, preferenceValues ({ { "width", "2222" }, { "fps", "3" } }));
+        Store later ("Korvane");
+        EXPECT_EQ (later.read (Store::width), 1111);
+        EXPECT_EQ (later.read (Store::fps), 2);
+    }
+
+    TEST_F (PreferencesStoreTest, AnExistingUserFileHidesTheFormerFile)
+    {
+        writePreferencesFile (userFile(), preferenceValues ({ { "width", "1000" } }));
+        writePreferencesFile (place->formerUserFile(), preferenceValues ({ { "width", "1111" }, { "theme", "4" } }));
+
+        Store store ("Korvane");
+        EXPECT_EQ (store.read (Store::width), 1000);
+        EXPECT_EQ (store.read (Store::theme), 1);
+    }
+
+    TEST_F (PreferencesStoreTest, TwoStoresSavingDifferentKeysKeepBothChanges)
+    {
+        Store first ("Korvane"), second ("Korvane");
+
+        // Both load the file before either writes, as two open editors do.
+        EXPECT_EQ (first.read (Store::width), 800);
+        EXPECT_EQ (second.read (Store::theme), 1);
+
+        first.setPreferenceValue ("width", 1000);
+        second.setPreferenceValue ("theme", 5);
+        first.setPreferenceFlag ("animDistFuncs", false);
+        second.setPreferenceText ("custom_theme_accent", "ff123456");
+
+        EXPECT_EQ (valueOnDisk ("width"), "1000");
+        EXPECT_EQ (valueOnDisk ("theme"), "5");
+        EXPECT_EQ (valueOnDisk ("animDistFuncs"), "0");
+        EXPECT_EQ (valueOnDisk ("custom_theme_accent"), "ff123456");
+
+        // A store that writes takes up the others' saved values as well.
+        EXPECT_EQ (second.read (Store::width), 1000);
+        EXPECT_FALSE (second.read (Store::animDistFuncs));
+
+        Store third ("Korvane");
+        EXPECT_EQ (third.read (Store::width), 1000);
+        EXPECT_EQ (third.read (Store::theme), 5);
+        EXPECT_FALSE (third.read (Store::animDistFuncs));
     }
 }
