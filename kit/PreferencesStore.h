@@ -47,7 +47,7 @@ namespace QM
         bool read (const BoolKey& key);
         juce::String read (const TextKey& key);
 
-        // A colour key's ARGB hex text in any letter case; written back with Colour::toString.
+        // A colour key's ARGB hex text in any letter case; the custom-theme menu writes eight lower-case digits.
         juce::Colour readColour (const TextKey& key);
 
         // Where the user file lies. On Linux: $XDG_CONFIG_HOME (when absolute, else
