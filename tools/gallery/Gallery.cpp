@@ -3,8 +3,11 @@
 #include "editor/LetterButtonsLook.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/BasicLinearSlider.h"
+#include "kit/CustomThemeMenu.h"
 #include "kit/Icons.h"
 #include "kit/OverlayPanel.h"
+#include "kit/PreferencesStore.h"
+#include "kit/QMLogo.h"
 #include "kit/SimpleButtonLook.h"
 #include "kit/SimpleDropdownLook.h"
 #include "kit/SimplePathButtonLook.h"
@@ -269,6 +272,59 @@ namespace
         samples.push_back (sample ("400 x 200", std::make_unique<OverlaySample> (sheet.theme), 400, 200));
         sheet.addRow ("Overlay panel", std::move (samples));
     }
+
+    //==============================================================================
+    std::unique_ptr<QM::QMLogo> makeLogo (const ColourTheme& theme, float linkWidthDivisor, float dividerInsetDivisor)
+    {
+        auto logo = std::make_unique<QM::QMLogo> ("https://example.com/update");
+        logo->linkWidthDivisor = linkWidthDivisor;
+        logo->dividerInsetDivisor = dividerInsetDivisor;
+        logo->textColour = theme.text;
+        logo->accentColour = theme.accent;
+        return logo;
+    }
+
+    void addLogoRow (GallerySheet& sheet)
+    {
+        std::vector<GallerySheet::Sample> samples;
+        samples.push_back (sample ("300 x 168", makeLogo (sheet.theme, 2.55f, 8.0f), 300, 168));
+        samples.push_back (sample ("200 x 86, as in the settings", makeLogo (sheet.theme, 2.45f, 6.0f), 200, 86));
+        samples.push_back (sample ("120 x 30", makeLogo (sheet.theme, 2.55f, 8.0f), 120, 30));
+        sheet.addRow ("Logo and links", std::move (samples));
+    }
+
+    // The custom-theme menu as the settings panel sets it up, over a sample backdrop.
+    class CustomThemeMenuSample : public juce::Component
+    {
+    public:
+        explicit CustomThemeMenuSample (const ColourTheme& themeToUse) : theme (themeToUse)
+        {
+            menu.marginXDivisor = 10.0f;
+            menu.marginYDivisor = 4.5f;
+            menu.rowInsetDivisor = 2.0f;
+            menu.rowFont = QM::getUIFont (20.0f);
+            menu.setPanelColours (theme.background, theme.dimmed);
+            menu.themeColours = { theme.background, theme.text, theme.dimmed, theme.accent };
+            menu.setColours (juce::Colour (0xFF0A0B0C), juce::Colour (0xFFF0E8D8), juce::Colour (0xFF4A5A6A), juce::Colour (0xFFE0604A));
+            addAndMakeVisible (menu);
+        }
+
+        void paint (juce::Graphics& g) override { g.fillAll (theme.background); }
+        void resized() override { menu.setBounds (getLocalBounds()); }
+
+    private:
+        const ColourTheme& theme;
+        // Never read or written by the sample: no row is edited.
+        QM::PreferencesStore preferences { "Korvane" };
+        QM::CustomThemeMenu menu { 3.2f, 14.0f, 40.0f, 65.0f, &preferences, [] {} };
+    };
+
+    void addCustomThemeMenuRow (GallerySheet& sheet)
+    {
+        std::vector<GallerySheet::Sample> samples;
+        samples.push_back (sample ("800 x 400", std::make_unique<CustomThemeMenuSample> (sheet.theme), 800, 400));
+        sheet.addRow ("Custom theme menu", std::move (samples));
+    }
 }
 
 //==============================================================================
@@ -332,4 +388,6 @@ void addAllGalleryRows (GallerySheet& sheet)
     addSliderRow (sheet);
     addLetterButtonsRow (sheet);
     addOverlayRow (sheet);
+    addLogoRow (sheet);
+    addCustomThemeMenuRow (sheet);
 }
