@@ -1,6 +1,7 @@
 #include "kit/QMLogo.h"
 
 #include "kit/MakerWebSite.h"
+#include "kit/PathShapes.h"
 #include "kit/UIFont.h"
 
 #include <cmath>
@@ -21,14 +22,6 @@ namespace QM
             shape.startNewSubPath (artworkFrame.getBottomRight());
             return shape;
         }
-
-        juce::Path stroked (const juce::Path& line, float thickness)
-        {
-            juce::Path outline;
-            juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-                .createStrokedPath (outline, line);
-            return outline;
-        }
     }
 
     juce::Path QMLogo::makeMainShape()
@@ -47,9 +40,9 @@ namespace QM
         letterM.lineTo (204.0f, 7.0f);
         letterM.lineTo (204.0f, 93.0f);
 
-        juce::Path shape (stroked (ring, 14.0f));
-        shape.addPath (stroked (tail, 13.0f));
-        shape.addPath (stroked (letterM, 14.0f));
+        juce::Path shape (strokedPath (ring, 14.0f));
+        shape.addPath (strokedPath (tail, 13.0f));
+        shape.addPath (strokedPath (letterM, 14.0f));
         return inArtworkFrame (shape);
     }
 
@@ -74,7 +67,7 @@ namespace QM
                 wave.lineTo (point);
         }
 
-        shape.addPath (stroked (wave, 10.0f));
+        shape.addPath (strokedPath (wave, 10.0f));
         return inArtworkFrame (shape);
     }
 
@@ -124,16 +117,10 @@ namespace QM
 
     void QMLogo::paint (juce::Graphics& g)
     {
-        const auto fitted = [this] (juce::Path shape)
-        {
-            shape.applyTransform (shape.getTransformToScaleToFit (logoArea, true, juce::Justification::centred));
-            return shape;
-        };
-
         g.setColour (accentColour);
-        g.fillPath (fitted (makeSecondShape()));
+        g.fillPath (fittedPath (makeSecondShape(), logoArea));
         g.setColour (textColour);
-        g.fillPath (fitted (makeMainShape()));
+        g.fillPath (fittedPath (makeMainShape(), logoArea));
 
         juce::Path bar;
         bar.startNewSubPath (dividerArea.getCentreX(), dividerArea.getY());

@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "editor/LetterButtonsLook.h"
+#include "editor/SettingsPanel.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/BasicLinearSlider.h"
 #include "kit/CustomThemeMenu.h"
@@ -325,6 +326,37 @@ namespace
         samples.push_back (sample ("800 x 400", std::make_unique<CustomThemeMenuSample> (sheet.theme), 800, 400));
         sheet.addRow ("Custom theme menu", std::move (samples));
     }
+
+    // The settings panel with the sheet's theme chosen, over a sample backdrop. Its
+    // choices go to the preferences of the gallery's temporary home.
+    class SettingsPanelSample : public juce::Component
+    {
+    public:
+        SettingsPanelSample (KorvaneAudioProcessor& processor, int themeIndex)
+            : theme (processor.colourThemes[(size_t) themeIndex]), panel (processor, preferences, [] {})
+        {
+            panel.themeBox.setSelectedId (themeIndex + 1, juce::sendNotificationSync);
+            panel.fpsBox.setSelectedId (2, juce::sendNotificationSync);
+            panel.refreshHardClipToggle();
+            addAndMakeVisible (panel);
+        }
+
+        void paint (juce::Graphics& g) override { g.fillAll (theme.background); }
+        void resized() override { panel.setBounds (getLocalBounds()); }
+
+    private:
+        const ColourTheme& theme;
+        QM::PreferencesStore preferences { "Korvane" };
+        SettingsPanel panel;
+    };
+
+    void addSettingsPanelRow (GallerySheet& sheet)
+    {
+        std::vector<GallerySheet::Sample> samples;
+        samples.push_back (sample ("800 x 400", std::make_unique<SettingsPanelSample> (sheet.processor, sheet.processor.currentThemeIndex), 800, 400));
+        samples.push_back (sample ("500 x 251", std::make_unique<SettingsPanelSample> (sheet.processor, sheet.processor.currentThemeIndex), 500, 251));
+        sheet.addRow ("Settings panel", std::move (samples));
+    }
 }
 
 //==============================================================================
@@ -390,4 +422,5 @@ void addAllGalleryRows (GallerySheet& sheet)
     addOverlayRow (sheet);
     addLogoRow (sheet);
     addCustomThemeMenuRow (sheet);
+    addSettingsPanelRow (sheet);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/KorvaneAudioProcessor.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -20,10 +21,29 @@ namespace
     {
         return juce::String (themeIndex).paddedLeft ('0', 2) + "-" + themeName.toLowerCase().replaceCharacter (' ', '-') + ".png";
     }
+
+    // HOME and XDG_CONFIG_HOME in a fresh temporary folder, removed at the end.
+    struct TemporaryHome
+    {
+        TemporaryHome()
+        {
+            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+            setenv ("XDG_CONFIG_HOME", folder.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~TemporaryHome() { folder.deleteRecursively(); }
+
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getChildFile ("korvane-gallery-" + juce::Uuid().toString());
+    };
 }
 
 int main (int argc, char* argv[])
 {
+    // The settings panel reads and writes preferences: those of a temporary home, so
+    // the pictures never depend on, nor change, the user's own.
+    const TemporaryHome preferencesHome;
+
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "gallery");
 
