@@ -4,7 +4,7 @@
 #include "kit/PreferencesStore.h"
 
 #include "../kit/GuiTestSupport.h"
-#include "ScopedPreferencesHome.h"
+#include "ScopedUserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ namespace
 
         const ColourTheme& theme() const { return processor.colourThemes[(size_t) processor.currentThemeIndex]; }
 
-        ScopedPreferencesHome place;
+        ScopedUserFolders place;
         KorvaneAudioProcessor processor;
         std::unique_ptr<Store> preferences;
         std::unique_ptr<SettingsPanel> panel;

@@ -3,7 +3,7 @@
 #include "kit/PreferencesStore.h"
 
 #include "GuiTestSupport.h"
-#include "ScopedPreferencesHome.h"
+#include "ScopedUserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ namespace
             return Store ("Korvane").getUserSettings()->getValue (key.name);
         }
 
-        ScopedPreferencesHome place;
+        ScopedUserFolders place;
         Store preferences { "Korvane" };
         int themeChanges = 0;
         QM::CustomThemeMenu menu { 3.2f, 14.0f, 40.0f, 65.0f, &preferences, [this] { ++themeChanges; } };

@@ -1,4 +1,4 @@
-#include "ScopedPreferencesHome.h"
+#include "ScopedUserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +9,24 @@
 namespace
 {
     // The GUI tests need the framework's message manager, desktop and fonts for the whole run.
-    // Components that save preferences write them into a temporary folder of the run.
+    // Preferences and presets are read and written in temporary folders of the run.
     class GuiTestEnvironment : public testing::Environment
     {
     public:
         void SetUp() override
         {
-            preferencesHome = std::make_unique<ScopedPreferencesHome>();
+            userFolders = std::make_unique<ScopedUserFolders>();
             initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         }
 
         void TearDown() override
         {
             initialiser.reset();
-            preferencesHome.reset();
+            userFolders.reset();
         }
 
     private:
-        std::unique_ptr<ScopedPreferencesHome> preferencesHome;
+        std::unique_ptr<ScopedUserFolders> userFolders;
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
     };
 

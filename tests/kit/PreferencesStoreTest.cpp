@@ -1,6 +1,6 @@
 #include "kit/PreferencesStore.h"
 
-#include "ScopedPreferencesHome.h"
+#include "ScopedUserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace
             if (juce::File ("/var/Quillam/Korvane.preferences").exists())
                 GTEST_SKIP() << "an all-users preferences file exists on this machine";
 
-            place = std::make_unique<ScopedPreferencesHome>();
+            place = std::make_unique<ScopedUserFolders>();
         }
 
         void TearDown() override { place.reset(); }
@@ -42,7 +42,7 @@ namespace
             return {};
         }
 
-        std::unique_ptr<ScopedPreferencesHome> place;
+        std::unique_ptr<ScopedUserFolders> place;
     };
 
     TEST_F (PreferencesStoreTest, WithoutAFileEveryKeyHasItsDefault)

@@ -22,13 +22,14 @@ namespace
         return juce::String (themeIndex).paddedLeft ('0', 2) + "-" + themeName.toLowerCase().replaceCharacter (' ', '-') + ".png";
     }
 
-    // HOME and XDG_CONFIG_HOME in a fresh temporary folder, removed at the end.
+    // HOME and the XDG config and data folders in a fresh temporary folder, removed at the end.
     struct TemporaryHome
     {
         TemporaryHome()
         {
             setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
             setenv ("XDG_CONFIG_HOME", folder.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+            setenv ("XDG_DATA_HOME", folder.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
         }
 
         ~TemporaryHome() { folder.deleteRecursively(); }
@@ -40,8 +41,8 @@ namespace
 
 int main (int argc, char* argv[])
 {
-    // The settings panel reads and writes preferences: those of a temporary home, so
-    // the pictures never depend on, nor change, the user's own.
+    // The settings panel and the preset selector read and write preferences and presets:
+    // those of a temporary home, so the pictures never depend on, nor change, the user's own.
     const TemporaryHome preferencesHome;
 
     const juce::ScopedJuceInitialiser_GUI juce;
