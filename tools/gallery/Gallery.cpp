@@ -2,6 +2,7 @@
 
 #include "editor/LetterButtonsLook.h"
 #include "editor/SettingsPanel.h"
+#include "editor/TopBar.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/BasicLinearSlider.h"
 #include "kit/CustomThemeMenu.h"
@@ -350,6 +351,14 @@ namespace
         SettingsPanel panel;
     };
 
+    void addTopBarRow (GallerySheet& sheet)
+    {
+        std::vector<GallerySheet::Sample> samples;
+        samples.push_back (sample ("774 x 51, at 800 x 400", std::make_unique<TopBar> (sheet.processor, [] {}), 774, 51));
+        samples.push_back (sample ("484 x 32, the smallest", std::make_unique<TopBar> (sheet.processor, [] {}), 484, 32));
+        sheet.addRow ("Top bar", std::move (samples));
+    }
+
     void addSettingsPanelRow (GallerySheet& sheet)
     {
         std::vector<GallerySheet::Sample> samples;
@@ -423,4 +432,5 @@ void addAllGalleryRows (GallerySheet& sheet)
     addLogoRow (sheet);
     addCustomThemeMenuRow (sheet);
     addSettingsPanelRow (sheet);
+    addTopBarRow (sheet);
 }
