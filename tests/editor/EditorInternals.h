@@ -18,6 +18,7 @@ struct KorvaneAudioProcessorEditorInternals
     juce::Component& topBar() const { return editor.topBar; }
     juce::Component& bottomBar() const { return editor.bottomBar; }
     juce::Component& settingsPanel() const { return editor.settingsPanel; }
+    QM::PreferencesStore& preferences() const { return editor.preferences; }
     const LockManager& lockManager() const { return editor.lockManager; }
     bool bypassCoverOn() const { return editor.bypassCoverOn; }
     float lastAnalyserRate() const { return editor.lastAnalyserRate; }
