@@ -29,7 +29,9 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
       } },
       preferences ("Korvane"),
       lockManager (processorToUse),
+      topBar (processorToUse, toggleSettingsPanel),
       bottomBar (processorToUse),
+      settingsPanel (processorToUse, preferences, themeChanged),
       soloReset (parameterById (processorToUse, ParameterIds::numBands), [this] (float value) { numBandsChanged (value); }),
       attackReleaseLinks { {
           AttackReleaseLink (processorToUse, bandIds[0]),
@@ -67,7 +69,10 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
     setSettingsPanelShown (false);
 
     bypassAllAttachment.sendInitialUpdate();
-    loadCustomTheme();
+
+    const auto colours = loadCustomTheme();
+    settingsPanel.customThemeMenu.setColours (juce::Colour (colours.background), juce::Colour (colours.text),
+                                              juce::Colour (colours.dimmed), juce::Colour (colours.accent));
 }
 
 KorvaneAudioProcessorEditor::~KorvaneAudioProcessorEditor() = default;
@@ -79,8 +84,18 @@ void KorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 
 void KorvaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
-    if (bypassCoverOn)
-        g.fillAll (currentTheme (processor).background.withAlpha ((juce::uint8) 0x80));
+    if (! bypassCoverOn)
+        return;
+
+    const auto& theme = currentTheme (processor);
+    g.fillAll (theme.background.withAlpha ((juce::uint8) 0x80));
+
+    // The title stays uncovered where the top bar draws it, and a click on it there
+    // switches the bypass off again.
+    g.setFont (topBar.titleFont);
+    g.setColour (theme.text);
+    g.drawText ("Korvane", topBar.titleArea.translated (topBarBounds.getX(), topBarBounds.getY()).toFloat(),
+                juce::Justification::centred, true);
 }
 
 void KorvaneAudioProcessorEditor::resized()
@@ -125,14 +140,24 @@ void KorvaneAudioProcessorEditor::timerCallback()
     if (! initialSyncDone && processor.readyForEditor.load())
     {
         initialSyncDone = true;
+        topBar.presetSelector.syncWithProcessorState();
         lockManager.storeValues();
+        settingsPanel.refreshHardClipToggle();
     }
 
     lockManager.storeValuesAfterLoad();
 
+    if (settingsPanel.frameRateChoice != frameRate)
+    {
+        frameRate = settingsPanel.frameRateChoice;
+        startRefreshTimer();
+    }
+
     const auto sampleRate = processor.currentSampleRate.load();
     if (! (sampleRate == lastAnalyserRate))
         lastAnalyserRate = sampleRate;
+
+    animateCurves = settingsPanel.animateChoice;
 
     for (auto& panel : bandPanels)
         panel.repaint();

@@ -4,6 +4,8 @@
 #include "editor/BottomBar.h"
 #include "editor/DistortionController.h"
 #include "editor/LockManager.h"
+#include "editor/SettingsPanel.h"
+#include "editor/TopBar.h"
 #include "engine/parameters/ParameterIds.h"
 #include "kit/PreferencesStore.h"
 
@@ -70,9 +72,9 @@ private:
     juce::Component spectrumAnalyzer;
     QM::PreferencesStore preferences;
     LockManager lockManager;
-    juce::Component topBar;
+    TopBar topBar;
     BottomBar bottomBar;
-    juce::Component settingsPanel;
+    SettingsPanel settingsPanel;
     int shownBandCount = maxBandCount;
     juce::Rectangle<int> layoutArea;
     std::array<juce::Rectangle<int>, maxBandCount> bandPanelBounds;

@@ -15,9 +15,11 @@ struct KorvaneAudioProcessorEditorInternals
     juce::Rectangle<int> bottomBarBounds() const { return editor.bottomBarBounds; }
     juce::Component& bandPanel (int band) const { return editor.bandPanels[(size_t) band]; }
     juce::Component& spectrum() const { return editor.spectrumAnalyzer; }
-    juce::Component& topBar() const { return editor.topBar; }
+    TopBar& topBar() const { return editor.topBar; }
     juce::Component& bottomBar() const { return editor.bottomBar; }
-    juce::Component& settingsPanel() const { return editor.settingsPanel; }
+    SettingsPanel& settingsPanel() const { return editor.settingsPanel; }
+    int frameRate() const { return editor.frameRate; }
+    bool animateCurves() const { return editor.animateCurves; }
     QM::PreferencesStore& preferences() const { return editor.preferences; }
     const LockManager& lockManager() const { return editor.lockManager; }
     bool bypassCoverOn() const { return editor.bypassCoverOn; }

@@ -297,3 +297,131 @@ namespace
         EXPECT_FALSE (solo (1) || solo (2) || solo (3));
     }
 }
+
+namespace
+{
+    // Lets asynchronous change notices, such as the settings boxes', arrive.
+    void deliverPendingMessages()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    void type (QM::ColourEditor& row, const juce::String& text)
+    {
+        row.label.showEditor();
+        ASSERT_NE (row.label.getCurrentTextEditor(), nullptr);
+        row.label.getCurrentTextEditor()->setText (text, false);
+        row.label.hideEditor (false);
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheStoredThemeShowsOnTheWholeEditorAtStartUp)
+    {
+        QM::PreferencesStore ("Korvane").setPreferenceValue ("theme", 6);
+        auto editor = openEditor();
+        editor->setVisible (true);
+        auto* recorder = new guitest::RepaintRecorder();
+        editor->setCachedComponentImage (recorder);
+        recorder->requests = 0;
+
+        deliverPendingMessages();
+        EXPECT_EQ (processor.currentThemeIndex, 5);
+        EXPECT_GT (recorder->requests, 0) << "the whole editor, not only the hidden settings panel";
+        editor->setCachedComponentImage (nullptr);
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheCustomThemeMenuShowsTheStoredColoursAndRewritesTheCustomTheme)
+    {
+        QM::PreferencesStore ("Korvane").setPreferenceText ("custom_theme_background", "ff0a0b0c");
+        auto editor = openEditor();
+        deliverPendingMessages();
+        auto& menu = KorvaneAudioProcessorEditorInternals (*editor).settingsPanel().customThemeMenu;
+        EXPECT_EQ (menu.backgroundRow.label.getText(), "#0A0B0C");
+        EXPECT_EQ (menu.accentRow.label.getText(), "#999999");
+
+        processor.currentThemeIndex = 2;
+        editor->setVisible (true);
+        auto* recorder = new guitest::RepaintRecorder();
+        editor->setCachedComponentImage (recorder);
+        recorder->requests = 0;
+
+        type (menu.accentRow, "123456");
+        EXPECT_EQ (processor.colourThemes.back().accent, juce::Colour (0xFF123456));
+        EXPECT_EQ (processor.colourThemes.back().background, juce::Colour (0xFF0A0B0C));
+        EXPECT_EQ (processor.currentThemeIndex, 2);
+        EXPECT_GT (recorder->requests, 0);
+        EXPECT_EQ (QM::PreferencesStore ("Korvane").read (QM::PreferencesStore::customThemeAccent), "ff123456");
+        editor->setCachedComponentImage (nullptr);
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheTimerFollowsTheSettingsPanelsRateAndAnimation)
+    {
+        auto editor = openEditor();
+        deliverPendingMessages();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+        auto& panel = internals.settingsPanel();
+        EXPECT_EQ (editor->getTimerInterval(), 16);
+
+        const struct { int id, interval; } rates[] { { 3, 6 }, { 1, 33 }, { 2, 16 } };
+        for (const auto& rate : rates)
+        {
+            panel.fpsBox.setSelectedId (rate.id, juce::sendNotificationSync);
+            editor->timerCallback();
+            EXPECT_EQ (editor->getTimerInterval(), rate.interval) << rate.id;
+        }
+
+        panel.animToggle.setToggleState (false, juce::sendNotificationSync);
+        EXPECT_TRUE (internals.animateCurves()) << "taken at the next tick";
+        editor->timerCallback();
+        EXPECT_FALSE (internals.animateCurves());
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheFirstPreparedTickShowsTheHardClipFlag)
+    {
+        auto editor = openEditor();
+        auto& toggle = KorvaneAudioProcessorEditorInternals (*editor).settingsPanel().hardClipToggle;
+
+        editor->timerCallback();
+        EXPECT_FALSE (toggle.getToggleState()) << "not prepared yet";
+
+        processor.prepareToPlay (48000.0, 512);
+        editor->timerCallback();
+        EXPECT_TRUE (toggle.getToggleState());
+
+        processor.hardClipOut = false;
+        editor->timerCallback();
+        EXPECT_TRUE (toggle.getToggleState()) << "only the first prepared tick";
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheTitleSwitchesBypassAllAndStaysUncovered)
+    {
+        auto editor = openEditor();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+        auto& topBar = internals.topBar();
+        const auto title = topBar.titleArea.translated (internals.topBarBounds().getX(), internals.topBarBounds().getY())
+                               .getIntersection (editor->getLocalBounds());
+        const auto titleInk = [&] { return guitest::countPixels (guitest::paint (*editor), title, guitest::opaque (theme().text)); };
+
+        const auto uncovered = titleInk();
+        ASSERT_GT (uncovered, 100);
+
+        topBar.mouseUp (guitest::mouseEventAt (topBar, topBar.titleArea.getCentre().toFloat()));
+        EXPECT_EQ (plainValue (ParameterIds::bypassAll), 1.0f);
+        EXPECT_TRUE (internals.bypassCoverOn());
+        EXPECT_GT (titleInk(), uncovered / 2) << "the cover leaves the title in the text colour";
+
+        topBar.mouseUp (guitest::mouseEventAt (topBar, topBar.titleArea.getCentre().toFloat()));
+        EXPECT_EQ (plainValue (ParameterIds::bypassAll), 0.0f);
+        EXPECT_FALSE (internals.bypassCoverOn());
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheTopBarsSettingsButtonTogglesTheSettingsPanel)
+    {
+        auto editor = openEditor();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+
+        internals.topBar().settingsButton.onClick();
+        EXPECT_TRUE (internals.settingsPanel().isVisible());
+        internals.topBar().settingsButton.onClick();
+        EXPECT_FALSE (internals.settingsPanel().isVisible());
+    }
+}

@@ -4,7 +4,7 @@
 #include "kit/PreferencesStore.h"
 
 #include "../kit/GuiTestSupport.h"
-#include "ScopedUserFolders.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +27,6 @@ namespace
         component.getInterceptsMouseClicks (self, children);
         return self && children;
     }
-
-    // Records whether the component it is attached to was asked to repaint.
-    class RepaintRecorder : public juce::CachedComponentImage
-    {
-    public:
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++requests; return true; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
-        void releaseResources() override {}
-
-        int requests = 0;
-    };
 
     class HostNoticeRecorder : public juce::AudioProcessorListener
     {
@@ -80,7 +68,7 @@ namespace
 
         const ColourTheme& theme() const { return processor.colourThemes[(size_t) processor.currentThemeIndex]; }
 
-        ScopedUserFolders place;
+        TemporaryHome place;
         KorvaneAudioProcessor processor;
         std::unique_ptr<Store> preferences;
         std::unique_ptr<SettingsPanel> panel;
@@ -221,7 +209,7 @@ namespace
         auto& p = makePanel();
         editor.addChildComponent (p); // hidden, as the editor keeps it until the settings button is pressed
 
-        auto* recorder = new RepaintRecorder();
+        auto* recorder = new guitest::RepaintRecorder();
         editor.setCachedComponentImage (recorder);
         recorder->requests = 0;
 

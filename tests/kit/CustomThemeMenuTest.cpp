@@ -3,7 +3,7 @@
 #include "kit/PreferencesStore.h"
 
 #include "GuiTestSupport.h"
-#include "ScopedUserFolders.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ namespace
             return Store ("Korvane").getUserSettings()->getValue (key.name);
         }
 
-        ScopedUserFolders place;
+        TemporaryHome place;
         Store preferences { "Korvane" };
         int themeChanges = 0;
         QM::CustomThemeMenu menu { 3.2f, 14.0f, 40.0f, 65.0f, &preferences, [this] { ++themeChanges; } };
@@ -98,7 +98,7 @@ namespace
 
         EXPECT_EQ (themeChanges, 0);
         EXPECT_EQ (menu.customColours.background, juce::Colour (0xFF0A0B0C));
-        EXPECT_FALSE (place.userFile().exists());
+        EXPECT_FALSE (place.preferencesFile().exists());
     }
 
     TEST_F (CustomThemeMenuTest, ColoursAreShownAndStoredWithAllEightDigits)

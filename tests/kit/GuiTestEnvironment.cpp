@@ -1,4 +1,4 @@
-#include "ScopedUserFolders.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace
     public:
         void SetUp() override
         {
-            userFolders = std::make_unique<ScopedUserFolders>();
+            userFolders = std::make_unique<TemporaryHome>();
             initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         }
 
@@ -26,7 +26,7 @@ namespace
         }
 
     private:
-        std::unique_ptr<ScopedUserFolders> userFolders;
+        std::unique_ptr<TemporaryHome> userFolders;
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
     };
 

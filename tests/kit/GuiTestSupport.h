@@ -90,6 +90,19 @@ namespace guitest
         return true;
     }
 
+    // Attached to a component (setCachedComponentImage), counts the repaints asked of
+    // it; the component then paints nothing itself.
+    class RepaintRecorder : public juce::CachedComponentImage
+    {
+    public:
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++requests; return true; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
+        void releaseResources() override {}
+
+        int requests = 0;
+    };
+
     // A press at a position in the component's own coordinates.
     inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, int clicks = 1)
     {

@@ -1,6 +1,6 @@
 #include "kit/PreferencesStore.h"
 
-#include "ScopedUserFolders.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,12 @@ namespace
             if (juce::File ("/var/Quillam/Korvane.preferences").exists())
                 GTEST_SKIP() << "an all-users preferences file exists on this machine";
 
-            place = std::make_unique<ScopedUserFolders>();
+            place = std::make_unique<TemporaryHome>();
         }
 
         void TearDown() override { place.reset(); }
 
-        juce::File userFile() const { return place->userFile(); }
+        juce::File userFile() const { return place->preferencesFile(); }
 
         // The value of a key as it stands in the user file on disk.
         juce::String valueOnDisk (const juce::String& key) const
@@ -42,7 +42,7 @@ namespace
             return {};
         }
 
-        std::unique_ptr<ScopedUserFolders> place;
+        std::unique_ptr<TemporaryHome> place;
     };
 
     TEST_F (PreferencesStoreTest, WithoutAFileEveryKeyHasItsDefault)
@@ -141,7 +141,7 @@ namespace
 
             store.setPreferenceValue ("width", 900);
             EXPECT_TRUE (c.expected.existsAsFile());
-            EXPECT_FALSE (place->formerUserFile().exists());
+            EXPECT_FALSE (place->formerPreferencesFile().exists());
         }
     }
 
@@ -165,7 +165,7 @@ namespace
 
     TEST_F (PreferencesStoreTest, TheFormerFileIsReadOnceWhileTheUserFileIsMissing)
     {
-        const auto former = place->formerUserFile();
+        const auto former = place->formerPreferencesFile();
         writePreferencesFile (former, preferenceValues ({ { "width", "1111" }, { "theme", "4" } }));
         const auto formerText = former.loadFileAsString();
 
@@ -189,7 +189,7 @@ namespace
     TEST_F (PreferencesStoreTest, AnExistingUserFileHidesTheFormerFile)
     {
         writePreferencesFile (userFile(), preferenceValues ({ { "width", "1000" } }));
-        writePreferencesFile (place->formerUserFile(), preferenceValues ({ { "width", "1111" }, { "theme", "4" } }));
+        writePreferencesFile (place->formerPreferencesFile(), preferenceValues ({ { "width", "1111" }, { "theme", "4" } }));
 
         Store store ("Korvane");
         EXPECT_EQ (store.read (Store::width), 1000);

@@ -4,8 +4,8 @@
 #include "Gallery.h"
 
 #include "engine/KorvaneAudioProcessor.h"
+#include "tools/shared/TemporaryToolHome.h"
 
-#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -21,29 +21,13 @@ namespace
     {
         return juce::String (themeIndex).paddedLeft ('0', 2) + "-" + themeName.toLowerCase().replaceCharacter (' ', '-') + ".png";
     }
-
-    // HOME and the XDG config and data folders in a fresh temporary folder, removed at the end.
-    struct TemporaryHome
-    {
-        TemporaryHome()
-        {
-            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-            setenv ("XDG_CONFIG_HOME", folder.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
-            setenv ("XDG_DATA_HOME", folder.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~TemporaryHome() { folder.deleteRecursively(); }
-
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getChildFile ("korvane-gallery-" + juce::Uuid().toString());
-    };
 }
 
 int main (int argc, char* argv[])
 {
     // The settings panel and the preset selector read and write preferences and presets:
     // those of a temporary home, so the pictures never depend on, nor change, the user's own.
-    const TemporaryHome preferencesHome;
+    const TemporaryToolHome home ("korvane-gallery");
 
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "gallery");

@@ -5,6 +5,7 @@
 
 #include "editor/KorvaneAudioProcessorEditor.h"
 #include "engine/KorvaneAudioProcessor.h"
+#include "tools/shared/TemporaryToolHome.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -81,22 +82,13 @@ namespace
         std::cout << file.getFullPathName() << "\n";
         return written;
     }
-
-    // The editor stores its width in the preferences: keep the user's own file out of it.
-    juce::File useTemporaryHome()
-    {
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("korvane-snapshot-home-" + juce::Uuid().toString());
-        home.createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        return home;
-    }
 }
 
 int main (int argc, char* argv[])
 {
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "snapshot");
-    const auto home = useTemporaryHome();
+    // The editor stores its width in the preferences: keep the user's own file out of it.
+    const TemporaryToolHome home ("korvane-snapshot");
     const juce::ScopedJuceInitialiser_GUI juce;
 
     if (! folder.createDirectory())
@@ -135,7 +127,6 @@ int main (int argc, char* argv[])
         processor.editorBeingDeleted (editor.get());
     }
 
-    home.deleteRecursively();
 
     if (! allWritten)
         std::cerr << "Some pictures could not be written\n";
