@@ -1,9 +1,13 @@
 // korvane-snapshot [output folder]
 // Prepares a processor at 48 kHz, runs a few hundred milliseconds of a test signal through
 // it so that meters and curves show real values, opens the editor on it and writes one PNG
-// of the whole editor per colour theme and size, plus one with Bypass All on.
+// of the whole editor per colour theme and size (the "Custom" theme with colours from the
+// preferences), the settings overlay and the custom-theme menu in two themes each, and one
+// with Bypass All on.
 
 #include "editor/KorvaneAudioProcessorEditor.h"
+#include "editor/SettingsPanel.h"
+#include "kit/PreferencesStore.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "tools/shared/TemporaryToolHome.h"
 
@@ -11,6 +15,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 namespace
 {
@@ -75,6 +80,28 @@ namespace
              + "-" + juce::String (width) + "x" + juce::String (height) + ".png";
     }
 
+    // The user-defined theme as a user might have stored it, so its pictures show
+    // colours from the preferences rather than the built-in ones.
+    void storeCustomColours()
+    {
+        QM::PreferencesStore preferences ("Korvane");
+        preferences.setPreferenceText (QM::PreferencesStore::customThemeBackground.name, "ff14213d");
+        preferences.setPreferenceText (QM::PreferencesStore::customThemeText.name, "fff4efe6");
+        preferences.setPreferenceText (QM::PreferencesStore::customThemeDimmed.name, "ff3d5a80");
+        preferences.setPreferenceText (QM::PreferencesStore::customThemeAccent.name, "fffca311");
+    }
+
+    template <typename Child>
+    Child& childOfType (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* wanted = dynamic_cast<Child*> (child))
+                return *wanted;
+
+        jassertfalse;
+        throw std::logic_error ("no such child");
+    }
+
     bool snapshot (juce::AudioProcessorEditor& editor, juce::Timer& timer, const juce::File& file)
     {
         timer.timerCallback();
@@ -97,6 +124,8 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+    storeCustomColours();
+
     KorvaneAudioProcessor processor;
     setUpParameters (processor);
     processTestSignal (processor);
@@ -118,8 +147,31 @@ int main (int argc, char* argv[])
             }
         }
 
-        processor.currentThemeIndex = 0;
+        // The settings overlay as the settings button opens it, with a theme chosen in it,
+        // and the custom-theme menu opened from it.
         editor->setSize (800, 400);
+        auto& settings = childOfType<SettingsPanel> (*editor);
+        const struct { int themeId; bool menuOpen; const char* name; } overlays[] {
+            { 1, false, "settings-quillam-800x400.png" },
+            { 2, false, "settings-desert-800x400.png" },
+            { 11, false, "settings-custom-800x400.png" },
+            { 11, true, "custom-theme-menu-custom-800x400.png" },
+            { 2, true, "custom-theme-menu-desert-800x400.png" },
+        };
+
+        settings.setVisible (true);
+        for (const auto& overlay : overlays)
+        {
+            // The loop above set the theme behind the box's back; the box may already show this one.
+            processor.currentThemeIndex = overlay.themeId - 1;
+            settings.themeBox.setSelectedId (overlay.themeId, juce::sendNotificationSync);
+            settings.customThemeMenu.setVisible (overlay.menuOpen);
+            allWritten &= snapshot (*editor, timer, folder.getChildFile (overlay.name));
+        }
+        settings.customThemeMenu.setVisible (false);
+        settings.setVisible (false);
+
+        processor.currentThemeIndex = 0;
         processor.setParameterPlainValue (ParameterIds::bypassAll, 1.0f);
         allWritten &= snapshot (*editor, timer, folder.getChildFile ("bypass-all-800x400.png"));
 
