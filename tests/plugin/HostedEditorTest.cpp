@@ -1,9 +1,11 @@
 #include "HostedKorvane.h"
+#include "ParameterLookup.h"
 #include "TemporaryHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <memory>
 
@@ -13,7 +15,7 @@ namespace
     // server with no window manager they are missing, and a test process, unlike an
     // application, has no X error handler to forgive a request that names one. Creating them
     // on a connection that stays open for the whole run (so the server keeps them) avoids that.
-    void ensureWindowManagerAtoms()
+    Display* testDisplay()
     {
         static Display* const display = [] {
             auto* opened = XOpenDisplay (nullptr);
@@ -25,7 +27,7 @@ namespace
                     XInternAtom (opened, name, False);
             return opened;
         }();
-        juce::ignoreUnused (display);
+        return display;
     }
 
     // The plug-in's own view as a host shows it: in a window on the desktop.
@@ -54,12 +56,25 @@ namespace
         std::unique_ptr<juce::AudioProcessorEditor> editor;
     };
 
+    // A press and release of the primary button at a place on the screen, delivered by
+    // the X server like a real click; the plug-in's view takes it on the host's run loop.
+    void clickOnScreen (juce::Point<int> position)
+    {
+        auto* display = testDisplay();
+        ASSERT_NE (display, nullptr);
+        XTestFakeMotionEvent (display, -1, position.x, position.y, CurrentTime);
+        XTestFakeButtonEvent (display, Button1, True, CurrentTime);
+        XTestFakeButtonEvent (display, Button1, False, CurrentTime);
+        XFlush (display);
+        HostWindow::settle();
+    }
+
     class HostedEditorTest : public HostedKorvaneTest
     {
     protected:
         void SetUp() override
         {
-            ensureWindowManagerAtoms();
+            testDisplay();
             HostedKorvaneTest::SetUp();
         }
 
@@ -87,5 +102,33 @@ namespace
         ASSERT_NE (reopened.editor, nullptr);
         EXPECT_EQ (reopened.editor->getWidth(), 1000) << "reopened at the stored width";
         EXPECT_EQ (reopened.editor->getHeight(), 500);
+    }
+
+    TEST_F (HostedEditorTest, AClickOnTheTitleSwitchesBypassAllThroughTheHost)
+    {
+        int dummy = 0;
+        ASSERT_TRUE (XTestQueryExtension (testDisplay(), &dummy, &dummy, &dummy, &dummy)) << "no test extension in the X server";
+
+        auto* bypassAll = KorvaneRender::findParameter (plugin(), "bypassAll");
+        ASSERT_NE (bypassAll, nullptr);
+
+        {
+            HostWindow window (plugin());
+            ASSERT_NE (window.editor, nullptr);
+            ASSERT_EQ (window.editor->getWidth(), 800);
+
+            // At 800 x 400 the title lies at (13, 5, 164, 51); the spectrum below it takes no such click.
+            const auto origin = window.editor->getScreenPosition();
+            const auto title = origin + juce::Point<int> (95, 30);
+
+            clickOnScreen (title);
+            EXPECT_EQ (bypassAll->getValue(), 1.0f) << "on";
+            clickOnScreen (title);
+            EXPECT_EQ (bypassAll->getValue(), 0.0f) << "and off again";
+            clickOnScreen (origin + juce::Point<int> (400, 130));
+            EXPECT_EQ (bypassAll->getValue(), 0.0f) << "a click outside the title";
+        }
+
+        EXPECT_EQ (plugin().getActiveEditor(), nullptr) << "closed";
     }
 }
