@@ -1,5 +1,6 @@
 #include "editor/KorvaneAudioProcessorEditor.h"
 
+#include "editor/CurrentTheme.h"
 #include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
 
@@ -10,10 +11,6 @@ namespace
         return static_cast<int> (value);
     }
 
-    const ColourTheme& currentTheme (const KorvaneAudioProcessor& processor)
-    {
-        return processor.colourThemes[(size_t) processor.currentThemeIndex];
-    }
 }
 
 KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor& processorToUse)

@@ -1,6 +1,7 @@
 #include "editor/SettingsPanel.h"
 
 #include "editor/ControlIcons.h"
+#include "editor/CurrentTheme.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/MakerWebSite.h"
 #include "kit/PathShapes.h"
@@ -84,7 +85,7 @@ SettingsPanel::SettingsPanel (KorvaneAudioProcessor& processorToUse, QM::Prefere
       preferences (&preferencesToUse),
       logo (updatePageAddress())
 {
-    const auto& theme = processor->colourThemes[(size_t) processor->currentThemeIndex];
+    const auto& theme = currentTheme (*processor);
 
     versionLabel.setText ("v" + version, juce::dontSendNotification);
     versionLabel.setColour (juce::Label::textColourId, theme.text);
@@ -143,7 +144,7 @@ SettingsPanel::~SettingsPanel() = default;
 void SettingsPanel::addLabel (juce::Label& label, const juce::String& text, juce::Justification justification)
 {
     label.setText (text, juce::dontSendNotification);
-    label.setColour (juce::Label::textColourId, processor->colourThemes[(size_t) processor->currentThemeIndex].text);
+    label.setColour (juce::Label::textColourId, currentTheme (*processor).text);
     label.setJustificationType (justification);
     addAndMakeVisible (label);
 }
@@ -300,7 +301,7 @@ void SettingsPanel::resized()
 //==============================================================================
 void SettingsPanel::paint (juce::Graphics& g)
 {
-    const auto& theme = processor->colourThemes[(size_t) processor->currentThemeIndex];
+    const auto& theme = currentTheme (*processor);
 
     setPanelColours (theme.background, theme.dimmed);
     QM::OverlayPanel::paint (g);

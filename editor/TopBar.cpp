@@ -1,6 +1,7 @@
 #include "editor/TopBar.h"
 
 #include "editor/ControlIcons.h"
+#include "editor/CurrentTheme.h"
 #include "editor/PresetParameterIds.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/parameters/ParameterIds.h"
@@ -8,11 +9,6 @@
 
 namespace
 {
-    const ColourTheme& currentTheme (const KorvaneAudioProcessor& processor)
-    {
-        return processor.colourThemes[(size_t) processor.currentThemeIndex];
-    }
-
     // The bars' path buttons: two theme colours beside the fixed plate colours.
     void setPathButtonColours (QM::SimplePathButtonLook& look, juce::Colour off, juce::Colour on)
     {
