@@ -131,4 +131,50 @@ namespace
 
         EXPECT_EQ (plugin().getActiveEditor(), nullptr) << "closed";
     }
+
+    // Tells whether the hosted instance reported a change of its state that no parameter carries.
+    class HostNoticeRecorder : public juce::AudioProcessorListener
+    {
+    public:
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            nonParameterStateChanges += details.nonParameterStateChanged ? 1 : 0;
+        }
+
+        int nonParameterStateChanges = 0;
+    };
+
+    TEST_F (HostedEditorTest, TheHardClipTickBoxMarksTheProjectChanged)
+    {
+        const auto savedHardClip = [this]
+        {
+            juce::MemoryBlock blob;
+            plugin().getStateInformation (blob);
+            const auto state = pluginStateIn (blob);
+            return state != nullptr ? state->getStringAttribute ("hardClipOut") : juce::String ("(no state)");
+        };
+
+        // Prepared, so that the editor's first tick shows the flag in the tick box.
+        plugin().prepareToPlay (48000.0, 512);
+        HostNoticeRecorder host;
+        plugin().addListener (&host);
+        {
+            HostWindow window (plugin());
+            ASSERT_NE (window.editor, nullptr);
+            ASSERT_EQ (window.editor->getWidth(), 800);
+            EXPECT_EQ (savedHardClip(), "1");
+
+            // At 800 x 400: the settings button at (750, 17, 27, 29), then in the settings
+            // panel the hard-clip tick box at (504, 222, 21, 21).
+            const auto origin = window.editor->getScreenPosition();
+            clickOnScreen (origin + juce::Point<int> (763, 31));
+            clickOnScreen (origin + juce::Point<int> (514, 232));
+
+            EXPECT_EQ (savedHardClip(), "0");
+            EXPECT_EQ (host.nonParameterStateChanges, 1);
+        }
+        plugin().removeListener (&host);
+        plugin().releaseResources();
+    }
 }

@@ -71,3 +71,15 @@ void HostedKorvaneTest::SetUp()
     host = HostedKorvane::createInstance ({}, error);
     ASSERT_NE (host, nullptr) << error;
 }
+
+std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::MemoryBlock& hostBlob)
+{
+    const auto head = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), static_cast<int> (hostBlob.getSize()));
+    const auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock inner;
+
+    if (component == nullptr || ! inner.fromBase64Encoding (component->getAllSubText()))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (inner.getData(), static_cast<int> (inner.getSize()));
+}

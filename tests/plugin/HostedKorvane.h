@@ -23,6 +23,10 @@ public:
                                                                       juce::String& error);
 };
 
+// The plug-in's own state inside a state blob of JUCE's VST3 hosting, which keeps it
+// base64-encoded under "IComponent"; nullptr when there is none.
+std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::MemoryBlock& hostBlob);
+
 // Holds one unprepared instance, stereo at 48 kHz in blocks of 512 samples,
 // and fails the test when the module cannot be loaded.
 class HostedKorvaneTest : public ::testing::Test

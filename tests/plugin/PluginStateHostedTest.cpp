@@ -8,20 +8,6 @@ namespace
 constexpr int pluginParameterCount = 57;
 constexpr float tolerance = 1.0e-6f;
 
-// JUCE's VST3 hosting keeps the plug-in's own state blob base64-encoded under
-// "IComponent" of its host state.
-std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::MemoryBlock& hostBlob)
-{
-    const auto head = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), static_cast<int> (hostBlob.getSize()));
-    const auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock inner;
-
-    if (component == nullptr || ! inner.fromBase64Encoding (component->getAllSubText()))
-        return nullptr;
-
-    return juce::AudioProcessor::getXmlFromBinary (inner.getData(), static_cast<int> (inner.getSize()));
-}
-
 juce::MemoryBlock hostStateWith (const juce::XmlElement& pluginState)
 {
     juce::MemoryBlock inner;
