@@ -4,6 +4,7 @@
 #include "kit/PreferencesStore.h"
 
 #include "../kit/GuiTestSupport.h"
+#include "HostNoticeRecorder.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -27,18 +28,6 @@ namespace
         component.getInterceptsMouseClicks (self, children);
         return self && children;
     }
-
-    class HostNoticeRecorder : public juce::AudioProcessorListener
-    {
-    public:
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-        {
-            nonParameterStateChanges += details.nonParameterStateChanged ? 1 : 0;
-        }
-
-        int nonParameterStateChanges = 0;
-    };
 
     // A panel over preferences in a folder of the test's own.
     class SettingsPanelTest : public testing::Test

@@ -1,4 +1,5 @@
 #include "HostedKorvane.h"
+#include "HostNoticeRecorder.h"
 #include "ParameterLookup.h"
 #include "TemporaryHome.h"
 
@@ -131,19 +132,6 @@ namespace
 
         EXPECT_EQ (plugin().getActiveEditor(), nullptr) << "closed";
     }
-
-    // Tells whether the hosted instance reported a change of its state that no parameter carries.
-    class HostNoticeRecorder : public juce::AudioProcessorListener
-    {
-    public:
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-        {
-            nonParameterStateChanges += details.nonParameterStateChanged ? 1 : 0;
-        }
-
-        int nonParameterStateChanges = 0;
-    };
 
     TEST_F (HostedEditorTest, TheHardClipTickBoxMarksTheProjectChanged)
     {
