@@ -131,6 +131,20 @@ namespace QM
         showPresetName();
     }
 
+    void PresetSelector::setThemeColours (juce::Colour text, juce::Colour background, juce::Colour accent)
+    {
+        textColour = text;
+        backgroundColour = background;
+        accentColour = accent;
+        saveLook.lightColour = background;
+        saveLook.darkColour = text;
+        saveLook.activeColour = accent;
+        boxLook.backgroundColour = background;
+        boxLook.foregroundColour = text;
+        previousButton.setColours (text, text, accent);
+        nextButton.setColours (text, text, accent);
+    }
+
     //==============================================================================
     void PresetSelector::showPresetName()
     {

@@ -66,6 +66,10 @@ namespace QM
         bool hasModifiedMarker() const;
         void showPresetName();
 
+        // Gives the selector, its looks and its arrows the theme's colours; the owner
+        // calls it before each paint.
+        void setThemeColours (juce::Colour text, juce::Colour background, juce::Colour accent);
+
         // Sets a parameter from a plain value, clamped to its range, with host
         // notification. IDs that name no parameter are skipped.
         void setParameterValue (const juce::String& parameterId, float plainValue);
