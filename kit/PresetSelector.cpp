@@ -311,12 +311,6 @@ namespace QM
                 element.setAttribute (keyPrefix + id, (double) value->load());
     }
 
-    juce::String PresetSelector::getPresetDisplayName (const std::vector<juce::File>& files, int index)
-    {
-        return juce::isPositiveAndBelow (index, (int) files.size()) ? presetDisplayName (files[(size_t) index])
-                                                                     : juce::String();
-    }
-
     bool PresetSelector::selectPresetByPath (const juce::String& path)
     {
         const auto list = PresetList::scan (presetsFolder);

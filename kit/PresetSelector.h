@@ -58,8 +58,6 @@ namespace QM
         // Writes the current values as a preset file; false when it could not be written.
         bool savePresetFile (const juce::File& file) const;
         void writeParameterValues (juce::XmlElement& element) const;
-        // The display name of the entry at the index; empty outside the list.
-        static juce::String getPresetDisplayName (const std::vector<juce::File>& files, int index);
         // Selects the listed preset with exactly this path without applying it; false when none matches.
         bool selectPresetByPath (const juce::String& path);
         void setModifiedMarker (bool add);
