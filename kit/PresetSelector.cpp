@@ -218,7 +218,9 @@ namespace QM
         }
 
         showPresetName();
-        onPresetChanged();
+
+        if (onPresetChanged)
+            onPresetChanged();
     }
 
     void PresetSelector::resetToDefaults()

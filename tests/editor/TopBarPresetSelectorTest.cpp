@@ -196,8 +196,11 @@ namespace
         EXPECT_EQ (identity().name, "preset*");
     }
 
-    TEST_F (TopBarPresetSelectorTest, ConvertsOnArrowsButNotOnRestore)
+    TEST_F (TopBarPresetSelectorTest, ConvertsOnArrowsButNotOnRestoreOrInit)
     {
+        choose (1);
+        EXPECT_FLOAT_EQ (plain ("numBands"), 4.0f);
+
         writePreset (preset ("Old/a.qmpreset"), { { "multiband", "1" }, { "mixMid", "0.5" } });
         selector->rebuildPresetMenu();
 

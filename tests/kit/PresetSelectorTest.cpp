@@ -501,6 +501,14 @@ namespace
         }
     }
 
+    TEST_F (PresetSelectorTest, ChoosingWorksWithoutAChangeCallback)
+    {
+        selector->onPresetChanged = nullptr;
+        setPlain ("mixBand1", 0.5f);
+        choose (1);
+        EXPECT_FLOAT_EQ (plain ("mixBand1"), 0.0f);
+    }
+
     TEST_F (PresetSelectorTest, ConstructorCreatesTheUserFolderInTheUsersDataFolder)
     {
         const auto dataHome = temp.folder.getChildFile ("data");
