@@ -304,33 +304,33 @@ DistortionController::ReadoutText DistortionController::switchReadout (const juc
     };
 }
 
+std::array<DistortionController::HoverReadout, 8> DistortionController::hoverReadouts() const
+{
+    return { {
+        { &inputSlider.slider, "Input: ", id::input, false },
+        { &outputSlider.slider, "Output: ", id::output, false },
+        { &sensitivitySlider.slider, "Sensitivity: ", id::dynamicsSensitivity, false },
+        { &autoGainToggle, "Auto Gain: ", id::inputAutoComp, true },
+        { &soloToggle, "Solo: ", id::solo, true },
+        { &bypassToggle, "Bypass: ", id::bypass, true },
+        { &attackOnlyToggle, "Attack Only: ", id::processAttack, true },
+        { &releaseOnlyToggle, "Release Only: ", id::processRelease, true },
+    } };
+}
+
+DistortionController::ReadoutText DistortionController::readoutTextFor (const HoverReadout& readout) const
+{
+    return readout.isSwitch ? switchReadout (readout.label, readout.stem)
+                            : parameterTextReadout (readout.label, readout.stem);
+}
+
 void DistortionController::updateHoverReadout()
 {
-    struct Readout
+    for (const auto& readout : hoverReadouts())
     {
-        const juce::Component& control;
-        const char* label;
-        const char* stem;
-        bool isSwitch;
-    };
-
-    const Readout readouts[] {
-        { inputSlider.slider, "Input: ", id::input, false },
-        { outputSlider.slider, "Output: ", id::output, false },
-        { sensitivitySlider.slider, "Sensitivity: ", id::dynamicsSensitivity, false },
-        { autoGainToggle, "Auto Gain: ", id::inputAutoComp, true },
-        { soloToggle, "Solo: ", id::solo, true },
-        { bypassToggle, "Bypass: ", id::bypass, true },
-        { attackOnlyToggle, "Attack Only: ", id::processAttack, true },
-        { releaseOnlyToggle, "Release Only: ", id::processRelease, true },
-    };
-
-    for (const auto& readout : readouts)
-    {
-        if (readout.control.isMouseOverOrDragging())
+        if (readout.control->isMouseOverOrDragging())
         {
-            hoverReadoutText = readout.isSwitch ? switchReadout (readout.label, readout.stem)
-                                                : parameterTextReadout (readout.label, readout.stem);
+            hoverReadoutText = readoutTextFor (readout);
             hoverReadoutActive = true;
             return;
         }
