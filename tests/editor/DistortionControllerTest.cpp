@@ -473,3 +473,195 @@ namespace
         EXPECT_FALSE (other.hoverReadoutActive());
     }
 }
+
+namespace
+{
+    //==============================================================================
+    // Band 1 alone, no master gain, no clip: the processor's output is band 1's shaped signal.
+    std::vector<float> audioPathOutput (KorvaneAudioProcessor& processor, const std::vector<float>& inputs)
+    {
+        processor.setParameterPlainValue ("numBands", 1.0f);
+        processor.hardClipOut = false;
+        processor.prepareToPlay (48000.0, (int) inputs.size());
+
+        juce::AudioBuffer<float> buffer (1, (int) inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+            buffer.setSample (0, (int) i, inputs[i]);
+
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
+    }
+
+    TEST_F (DistortionControllerTest, DrawnCurveFollowsWhatTheAudioPathDoesToEachInput)
+    {
+        const struct { float distIndex, drive, mix, output; } cases[] {
+            { 1.0f, 0.0f, 1.0f, 0.0f },   // Linear
+            { 41.0f, 0.7f, 1.0f, 0.0f },  // Plain
+            { 4.0f, 0.35f, 0.6f, 0.3f },  // Shy, half wet, louder
+            { 21.0f, 1.0f, 1.0f, -0.5f }, // Neat Fold over the whole table, quieter
+            { 47.0f, 0.5f, 0.25f, 0.0f }, // Hard Clip, mostly dry
+        };
+
+        for (const auto& c : cases)
+        {
+            set ("distIndexBand1", c.distIndex);
+            set ("driveBand1", c.drive);
+            set ("mixBand1", c.mix);
+            set ("outputBand1", c.output);
+
+            const auto area = internals.displayArea();
+            const auto inputs = displayInputs (area.getWidth());
+            const auto expected = audioPathOutput (processor, inputs);
+            const auto points = pointsOf (internals.curvePath());
+            const auto drawn = drawnValues();
+
+            ASSERT_EQ (points.size(), inputs.size()) << c.distIndex;
+            for (size_t i = 0; i < inputs.size(); ++i)
+            {
+                EXPECT_NEAR (points[i].x, area.getX() + area.getWidth() * (inputs[i] + 1.0f) * 0.5f, 1.0e-3f);
+                EXPECT_NEAR (drawn[i], expected[i], 1.0e-4f) << "curve " << c.distIndex << " at " << inputs[i];
+            }
+        }
+    }
+
+    TEST_F (DistortionControllerTest, DistIndexOutsideTheCurveCountDrawsTheFirstCurve)
+    {
+        set ("driveBand1", 0.7f);
+        set ("mixBand1", 1.0f);
+        auto& distIndex = *processor.parameters.getRawParameterValue ("distIndexBand1");
+        const auto first = drawnValues();
+
+        distIndex = 41.0f;
+        ASSERT_NE (drawnValues(), first); // another curve draws otherwise
+
+        for (const auto outside : { 0.0f, 49.0f, -3.0f, 1000.0f })
+        {
+            distIndex = outside;
+            EXPECT_EQ (drawnValues(), first) << outside;
+        }
+    }
+
+    TEST_F (DistortionControllerTest, CurveEdgeCases)
+    {
+        const auto inputs = displayInputs (internals.displayArea().getWidth());
+        auto identity = [] (float x) { return x; };
+
+        set ("distIndexBand1", 3.0f); // Fat: far from the diagonal when wet
+        set ("driveBand1", 0.5f);
+        set ("mixBand1", 1.0f);
+        const auto fat = drawnValues();
+        ASSERT_GT (std::abs (fat[inputs.size() / 4] - inputs[inputs.size() / 4]), 0.1f);
+
+        const struct
+        {
+            const char* what;
+            std::vector<std::pair<const char*, float>> settings;
+            bool animated;
+            float dynamicsAmount;
+            std::function<float (size_t)> expected;
+        } cases[] {
+            { "dry", { { "mixBand1", 0.0f } }, false, 1.0f, [&] (size_t i) { return identity (inputs[i]); } },
+            { "animated, no dynamics", {}, true, 0.0f, [&] (size_t i) { return identity (inputs[i]); } },
+            { "still, dynamics ignored", {}, false, 0.0f, [&] (size_t i) { return fat[i]; } },
+            { "animated, half the dynamics", { { "mixBand1", 0.8f } }, true, 0.5f,
+              [&] (size_t i) { return 0.6f * inputs[i] + 0.4f * fat[i]; } },
+            { "linear at drive 0", { { "distIndexBand1", 1.0f }, { "driveBand1", 0.0f } }, false, 1.0f,
+              [&] (size_t i) { return identity (inputs[i]); } },
+            { "output +12 dB", { { "outputBand1", 0.5f } }, false, 1.0f,
+              [&] (size_t i) { return fat[i] * std::pow (10.0f, 12.0f / 20.0f); } },
+            { "output -24 dB", { { "outputBand1", -1.0f } }, false, 1.0f,
+              [&] (size_t i) { return fat[i] * std::pow (10.0f, -24.0f / 20.0f); } },
+            { "input +12 dB compensated", { { "inputBand1", 0.5f }, { "inputAutoCompBand1", 1.0f } }, false, 1.0f,
+              [&] (size_t i) { return fat[i] * std::pow (10.0f, -12.0f / 20.0f); } },
+            { "input without compensation", { { "inputBand1", 0.5f } }, false, 1.0f, [&] (size_t i) { return fat[i]; } },
+        };
+
+        for (const auto& c : cases)
+        {
+            KorvaneAudioProcessor fresh;
+            for (const auto& [id, value] : { std::pair<const char*, float> { "distIndexBand1", 3.0f },
+                                             { "driveBand1", 0.5f }, { "mixBand1", 1.0f } })
+                fresh.setParameterPlainValue (id, value);
+            for (const auto& [id, value] : c.settings)
+                fresh.setParameterPlainValue (id, value);
+
+            bool animateFlag = c.animated;
+            fresh.bandShaperStates[0].dynamicsAmount = c.dynamicsAmount;
+            DistortionController other { fresh, "Band1", &fresh.bandShaperStates[0], &animateFlag };
+            other.setSize (166, 130);
+            DistortionControllerInternals otherInternals { other };
+
+            const auto area = otherInternals.displayArea();
+            const auto points = pointsOf (otherInternals.curvePath());
+            ASSERT_EQ (points.size(), inputs.size()) << c.what;
+            for (size_t i = 0; i < points.size(); ++i)
+            {
+                const auto drawn = (area.getBottom() - points[i].y) / (area.getHeight() * 0.5f) - 1.0f;
+                EXPECT_NEAR (drawn, c.expected (i), 2.0e-4f) << c.what << " at " << inputs[i];
+            }
+        }
+    }
+
+    //==============================================================================
+    TEST_F (DistortionControllerTest, LevelSpanShowsTheBandsMetersOnlyWhileAnimating)
+    {
+        processor.bandLevelMeters[0] = 0.5f;   // band 1, positive envelope
+        processor.bandLevelMeters[1] = -0.25f; // band 1, negative envelope
+        processor.bandLevelMeters[3] = -0.9f;  // band 2: must not show
+        const auto area = internals.displayArea();
+        const auto inset = internals.displayOutlineThickness();
+        // A row near the top, inside the outline: the diagonal (mix 0) and the point are far below it.
+        const juce::Rectangle<int> row { (int) (area.getX() + inset), (int) (area.getY() + inset) + 1,
+                                         (int) (area.getWidth() - 2.0f * inset), 1 };
+
+        animate = false;
+        EXPECT_EQ (guitest::countPixels (guitest::paint (panel), row, guitest::opaque (theme().text)), 0);
+
+        animate = true;
+        const auto span = guitest::boundsOf (guitest::paint (panel), row, guitest::opaque (theme().text));
+        EXPECT_NEAR ((float) span.getX(), area.getX() + area.getWidth() * 0.75f * 0.5f, 1.0f);
+        EXPECT_NEAR ((float) span.getRight(), area.getX() + area.getWidth() * 1.5f * 0.5f, 1.0f);
+    }
+
+    TEST_F (DistortionControllerTest, DeactivatedPanelIsVeiledAndDeafToTheMouse)
+    {
+        set ("soloBand1", 1.0f);
+        panel.setVisible (true); // hit tests find visible components only
+        const auto active = guitest::paint (panel);
+        const auto soloCentre = internals.soloToggle().getBounds().getCentre();
+        const auto displayCentre = internals.displayArea().getCentre().toInt();
+        ASSERT_EQ (panel.getComponentAt (soloCentre), &internals.soloToggle());
+        ASSERT_EQ (panel.getComponentAt (displayCentre), &panel);
+
+        panel.deactivate();
+        const auto dimmed = guitest::paint (panel);
+        const auto veil = theme().background.withAlpha ((juce::uint8) 0xBF);
+        EXPECT_TRUE (guitest::near (veil, 1) (dimmed.getPixelAt (0, 0))); // nothing drawn there but the veil
+        EXPECT_EQ (guitest::countPixels (dimmed, guitest::near (theme().text, 20)), 0); // the "S", the outline: veiled
+        EXPECT_GT (guitest::countPixels (active, guitest::near (theme().text, 20)), 100);
+        EXPECT_EQ (clickInterception (panel), ignoresClicks);
+        EXPECT_EQ (panel.getComponentAt (soloCentre), nullptr);
+        EXPECT_EQ (panel.getComponentAt (displayCentre), nullptr);
+
+        panel.activate();
+        EXPECT_TRUE (guitest::samePixels (guitest::paint (panel), active));
+        EXPECT_EQ (panel.getComponentAt (soloCentre), &internals.soloToggle());
+        EXPECT_EQ (panel.getComponentAt (displayCentre), &panel);
+    }
+
+    TEST_F (DistortionControllerTest, ColoursComeFromTheThemeAtEachPaint)
+    {
+        const auto area = internals.displayArea();
+        const juce::Point<int> onOutline { (int) area.getCentreX(), (int) area.getBottom() };
+
+        for (const auto index : { 0, 3, 7 })
+        {
+            processor.currentThemeIndex = index;
+            const auto image = guitest::paint (panel);
+            EXPECT_TRUE (guitest::near (theme().text, 2) (image.getPixelAt (onOutline.x, onOutline.y))) << index;
+            EXPECT_GT (guitest::countPixels (image, guitest::opaque (theme().accent)), 20) << index; // pad point, thumbs
+            EXPECT_EQ (internals.shapeBoxTextColour(), theme().text) << index;
+        }
+    }
+}
