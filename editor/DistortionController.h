@@ -66,6 +66,15 @@ private:
         bool isSwitch;
     };
 
+    void setUpSliders();
+    void buildShapeMenu();
+    void setUpShapeBox();
+    void setUpToggles();
+    void setUpShapeButtons();
+    void layOutStrips();
+    void layOutDisplay();
+    void placeShapeButtons();
+    void placeToggles();
     void setValuesFromPad();
     void updateHoverReadout();
     void nextShape();
