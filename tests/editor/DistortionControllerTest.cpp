@@ -665,3 +665,34 @@ namespace
         }
     }
 }
+
+namespace
+{
+    TEST (DistortionControllerConstruction, FourPanelsOnOneProcessorEachDriveTheirOwnBand)
+    {
+        KorvaneAudioProcessor processor;
+        bool animate = true;
+        std::vector<std::unique_ptr<DistortionController>> panels;
+        for (int band = 0; band < maxBandCount; ++band)
+        {
+            panels.push_back (std::make_unique<DistortionController> (processor, bandIds[(size_t) band],
+                                                                      &processor.bandShaperStates[(size_t) band], &animate));
+            panels.back()->setSize (166, 130);
+        }
+
+        for (int band = 0; band < maxBandCount; ++band)
+        {
+            // Pad x = 22.475 + 121.05 * drive: each band a different drive.
+            const auto x = 30.0f + 25.0f * (float) band;
+            auto& panel = *panels[(size_t) band];
+            panel.mouseDown (guitest::mouseEventAt (panel, { x, 50.0f }));
+            panel.mouseUp (guitest::mouseEventAt (panel, { x, 50.0f }));
+        }
+
+        for (int band = 0; band < maxBandCount; ++band)
+        {
+            const auto drive = processor.parameters.getRawParameterValue (bandParameterId (ParameterIds::drive, band))->load();
+            EXPECT_NEAR (drive, (30.0f + 25.0f * (float) band - 22.475f) / 121.05f, 1.0e-5f) << band;
+        }
+    }
+}

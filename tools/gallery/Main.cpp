@@ -29,15 +29,15 @@ namespace
     }
 
     // Real meters, dynamics and parameter values for the band panels: a low sine through
-    // band 1 driven at 70 %, fully wet, and band 2 on another curve with attack-only dynamics.
+    // band 1 driven at 70 %, fully wet, and band 2 folding, a little quieter.
     void runAudioThrough (KorvaneAudioProcessor& processor)
     {
         constexpr double rate = 48000.0;
         constexpr int blockSize = 512, blocks = 24;
         const std::pair<const char*, float> settings[] {
             { "driveBand1", 0.7f }, { "mixBand1", 1.0f }, { "distIndexBand1", 41.0f },
-            { "driveBand2", 0.4f }, { "mixBand2", 0.8f }, { "distIndexBand2", 21.0f },
-            { "processAttackBand2", 1.0f }, { "outputBand2", -0.25f },
+            { "driveBand2", 0.4f }, { "mixBand2", 1.0f }, { "distIndexBand2", 21.0f },
+            { "outputBand2", -0.25f },
         };
 
         for (const auto& [id, value] : settings)
