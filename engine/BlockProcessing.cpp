@@ -10,7 +10,10 @@ float blockMagnitude (const juce::AudioBuffer<float>& buffer, int channel)
 }
 } // namespace
 
-void KorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// A host that sends more than it announced gets the block in announced sizes: the
+// oversamplers and the dry delay lines hold no more than that.
+template <typename ProcessPart>
+void KorvaneAudioProcessor::processInAnnouncedParts (juce::AudioBuffer<float>& buffer, ProcessPart&& processPart)
 {
     if (! prepared)
         return;
@@ -20,27 +23,37 @@ void KorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     if (numSamples <= maximumBlockSize)
     {
-        processPreparedBlock (buffer);
+        processPart (buffer);
         return;
     }
 
-    // A host that sends more than it announced gets the block in announced sizes:
-    // the oversamplers hold no more than that.
     for (int start = 0; start < numSamples; start += maximumBlockSize)
     {
         juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
                                        std::min (maximumBlockSize, numSamples - start));
-        processPreparedBlock (part);
+        processPart (part);
     }
+}
+
+void KorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processInAnnouncedParts (buffer, [this] (juce::AudioBuffer<float>& part) { processPreparedBlock (part); });
+}
+
+void KorvaneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processInAnnouncedParts (buffer, [this] (juce::AudioBuffer<float>& part) { bypassPreparedBlock (part); });
+}
+
+void KorvaneAudioProcessor::clearUnusedOutputs (juce::AudioBuffer<float>& buffer) const
+{
+    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
 void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer)
 {
-    const int numSamples = buffer.getNumSamples();
-
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, numSamples);
-
+    clearUnusedOutputs (buffer);
     captureDryInput (buffer);
     updateDspFromParameters();
 
@@ -62,6 +75,15 @@ void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buff
 
     if (bypassAllOn)
         replaceWithDelayedDryInput (buffer);
+}
+
+// The dry delay lines run on while bypassed, so the switch back to processing
+// (and to bypass again) stays aligned.
+void KorvaneAudioProcessor::bypassPreparedBlock (juce::AudioBuffer<float>& buffer)
+{
+    clearUnusedOutputs (buffer);
+    captureDryInput (buffer);
+    replaceWithDelayedDryInput (buffer);
 }
 
 void KorvaneAudioProcessor::captureDryInput (const juce::AudioBuffer<float>& buffer)
