@@ -45,22 +45,26 @@ void KorvaneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     processInAnnouncedParts (buffer, [this] (juce::AudioBuffer<float>& part) { bypassPreparedBlock (part); });
 }
 
-void KorvaneAudioProcessor::clearUnusedOutputs (juce::AudioBuffer<float>& buffer) const
+// Outputs without an input, and channels beyond those prepared, are silent.
+void KorvaneAudioProcessor::clearUnusedChannels (juce::AudioBuffer<float>& buffer) const
 {
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+    const int firstUnused = std::min (getTotalNumInputChannels(), static_cast<int> (preparedChannelCount));
+
+    for (int channel = firstUnused; channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
 void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer)
 {
-    clearUnusedOutputs (buffer);
+    clearUnusedChannels (buffer);
     captureDryInput (buffer);
     updateDspFromParameters();
 
-    auto wholeBuffer = juce::dsp::AudioBlock<float> (buffer);
-    const bool upsample = activeOversampler != nullptr
-                          && getTotalNumOutputChannels() > 0
-                          && activeOversampler->numChannels == static_cast<size_t> (getTotalNumOutputChannels());
+    // Every stage holds only the prepared channels.
+    const auto channels = std::min (static_cast<size_t> (buffer.getNumChannels()), preparedChannelCount);
+    auto wholeBuffer = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels);
+    const bool upsample = activeOversampler != nullptr && channels > 0
+                          && activeOversampler->numChannels == preparedChannelCount;
 
     processingBlock = upsample ? activeOversampler->processSamplesUp (wholeBuffer) : wholeBuffer;
     shapeProcessingBlock();
@@ -81,7 +85,7 @@ void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buff
 // (and to bypass again) stays aligned.
 void KorvaneAudioProcessor::bypassPreparedBlock (juce::AudioBuffer<float>& buffer)
 {
-    clearUnusedOutputs (buffer);
+    clearUnusedChannels (buffer);
     captureDryInput (buffer);
     replaceWithDelayedDryInput (buffer);
 }

@@ -98,7 +98,7 @@ private:
     void processInAnnouncedParts (juce::AudioBuffer<float>& buffer, ProcessPart&& processPart);
     void processPreparedBlock (juce::AudioBuffer<float>& buffer);
     void bypassPreparedBlock (juce::AudioBuffer<float>& buffer);
-    void clearUnusedOutputs (juce::AudioBuffer<float>& buffer) const;
+    void clearUnusedChannels (juce::AudioBuffer<float>& buffer) const;
     void captureDryInput (const juce::AudioBuffer<float>& buffer);
     // The last meter values and dynamics amounts of a block, published when it ends.
     struct BlockPublication

@@ -338,6 +338,46 @@ TEST (OversizedBlocks, AreProcessedInTheAnnouncedBlockSize)
             ASSERT_EQ (wholeOutput.getSample (channel, i), splitOutput.getSample (channel, i)) << channel << " " << i;
 }
 
+// A host may pass more channels than the processor was prepared for: the prepared
+// ones sound as they would alone, the others are silent.
+TEST (ExtraChannels, AreSilentAndLeaveThePreparedOnesAlone)
+{
+    const std::pair<const char*, Settings> cases[] {
+        { "1x", {} },
+        { "4x", { { "oversampleRate", 2.0f } } },
+        { "linear phase at 2x", { { "oversampleRate", 1.0f }, { "linearPhase", 1.0f } } },
+    };
+
+    for (const auto& [name, settings] : cases)
+    {
+        SCOPED_TRACE (name);
+        ProcessorHarness wide, exact;
+        for (auto* harness : { &wide, &exact })
+        {
+            for (const auto& [id, value] : settings)
+                harness->set (id, value);
+            harness->prepare (rate, blockSize);
+        }
+
+        for (int block = 0; block < 4; ++block)
+        {
+            auto wideBuffer = noiseBuffer (4, blockSize, block);
+            juce::AudioBuffer<float> exactBuffer (2, blockSize);
+            for (int channel = 0; channel < 2; ++channel)
+                exactBuffer.copyFrom (channel, 0, wideBuffer, channel, 0, blockSize);
+
+            wide.process (wideBuffer);
+            exact.process (exactBuffer);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (wideBuffer.getSample (channel, i), exactBuffer.getSample (channel, i)) << channel << " " << i;
+            EXPECT_EQ (wideBuffer.getMagnitude (2, 0, blockSize), 0.0f);
+            EXPECT_EQ (wideBuffer.getMagnitude (3, 0, blockSize), 0.0f);
+        }
+    }
+}
+
 TEST_F (BlockProcessingTest, NoAllocationWhileEveryParameterIsAutomated)
 {
     prepare();
