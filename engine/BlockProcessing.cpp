@@ -1,6 +1,7 @@
 #include "engine/KorvaneAudioProcessor.h"
 
 #include "engine/dsp/DistortionCurveLanes.h"
+#include "engine/dsp/SampleGuards.h"
 
 namespace
 {
@@ -54,10 +55,21 @@ void KorvaneAudioProcessor::clearUnusedChannels (juce::AudioBuffer<float>& buffe
         buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
-void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer)
+// Silences unused channels and non-finite samples before anything keeps them, then records the dry input.
+void KorvaneAudioProcessor::takeInput (juce::AudioBuffer<float>& buffer)
 {
     clearUnusedChannels (buffer);
+    const int channels = std::min (buffer.getNumChannels(), static_cast<int> (preparedChannelCount));
+
+    for (int channel = 0; channel < channels; ++channel)
+        SampleGuards::silenceNonFinite (buffer.getWritePointer (channel), buffer.getNumSamples());
+
     captureDryInput (buffer);
+}
+
+void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer)
+{
+    takeInput (buffer);
     updateDspFromParameters();
 
     // Every stage holds only the prepared channels.
@@ -85,8 +97,7 @@ void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buff
 // (and to bypass again) stays aligned.
 void KorvaneAudioProcessor::bypassPreparedBlock (juce::AudioBuffer<float>& buffer)
 {
-    clearUnusedChannels (buffer);
-    captureDryInput (buffer);
+    takeInput (buffer);
     replaceWithDelayedDryInput (buffer);
 }
 
@@ -346,8 +357,7 @@ void KorvaneAudioProcessor::publish (const BlockPublication& publication)
 void KorvaneAudioProcessor::hardClip (juce::AudioBuffer<float>& buffer)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::clip (buffer.getWritePointer (channel), buffer.getReadPointer (channel),
-                                           -1.0f, 1.0f, buffer.getNumSamples());
+        SampleGuards::hardClip (buffer.getWritePointer (channel), buffer.getNumSamples());
 }
 
 void KorvaneAudioProcessor::feedAnalyser (const juce::AudioBuffer<float>& buffer)

@@ -97,6 +97,7 @@ private:
     template <typename ProcessPart>
     void processInAnnouncedParts (juce::AudioBuffer<float>& buffer, ProcessPart&& processPart);
     void processPreparedBlock (juce::AudioBuffer<float>& buffer);
+    void takeInput (juce::AudioBuffer<float>& buffer);
     void bypassPreparedBlock (juce::AudioBuffer<float>& buffer);
     void clearUnusedChannels (juce::AudioBuffer<float>& buffer) const;
     void captureDryInput (const juce::AudioBuffer<float>& buffer);
