@@ -75,6 +75,21 @@ juce::String runProcess (const juce::StringArray& command, const juce::StringArr
     return status == 0 ? juce::String() : command[0] + " exited with status " + juce::String (status);
 }
 
+// Ardour trusts the scanner's cache only when the cache is newer than the
+// module, and the cache's time is truncated to whole seconds: scanned within
+// the second the module was built, the plug-in would not be listed. The case
+// gets a copy of the module dated an hour back.
+bool installBackdated (const juce::File& module, const juce::File& destination)
+{
+    if (! module.copyDirectoryTo (destination))
+        return false;
+    const auto past = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    bool dated = destination.setLastModificationTime (past);
+    for (const auto& entry : juce::RangedDirectoryIterator (destination, true, "*", juce::File::findFilesAndDirectories))
+        dated = entry.getFile().setLastModificationTime (past) && dated;
+    return dated;
+}
+
 // Ardour's own complaints that have nothing to do with the plug-in: no MP3
 // encoder on this system.
 bool isKnownHostNoise (const juce::String& line)
@@ -174,7 +189,7 @@ ArdourCase::ArdourCase()
     const auto installed = home.getChildFile (".vst3").getChildFile (HostedKorvane::moduleFile().getFileName());
     const auto configuration = home.getChildFile (".config/ardour7");
     if (! installed.getParentDirectory().createDirectory()
-        || ! HostedKorvane::moduleFile().createSymbolicLink (installed, false)
+        || ! installBackdated (HostedKorvane::moduleFile(), installed)
         || ! testFiles().getChildFile ("ardour").copyDirectoryTo (configuration)
         || ! folder.getChildFile ("export").createDirectory() || ! folder.getChildFile ("tmp").createDirectory())
     {

@@ -55,7 +55,7 @@ struct ArdourRun
 };
 
 // One real-host case: a temporary home (its own HOME and XDG folders) with the
-// built module in ~/.vst3, scanned once by Ardour's VST3 scanner, and the test
+// built module copied into ~/.vst3, scanned once by Ardour's VST3 scanner, and the test
 // signal and export preset in Ardour's configuration. Every run is a fresh
 // ardour7-lua process on the case's one session.
 class ArdourCase
