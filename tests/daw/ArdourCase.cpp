@@ -150,7 +150,7 @@ std::vector<int> ArdourRun::latencies() const
     return readings;
 }
 
-juce::StringArray ArdourRun::problems() const
+juce::StringArray problemsIn (const juce::String& log)
 {
     juce::StringArray found;
     for (const auto& line : juce::StringArray::fromLines (log))
@@ -158,7 +158,7 @@ juce::StringArray ArdourRun::problems() const
         const bool error = line.contains ("[ERROR]") || line.startsWith ("Error:")
                            || line.containsIgnoreCase ("segmentation fault") || line.contains ("Assertion");
         const bool pluginWarning = line.contains ("[WARNING]")
-                                   && (line.contains ("VST3") || line.containsIgnoreCase ("Korvane"));
+                                   && (line.contains ("VST3") || line.containsIgnoreCase (HostedKorvane::description().name));
         if ((error || pluginWarning) && ! isKnownHostNoise (line))
             found.add (line);
     }
@@ -169,7 +169,7 @@ void expectCleanRun (const ArdourRun& run)
 {
     EXPECT_EQ (run.ending, "") << run.log;
     EXPECT_FALSE (run.valuesOf ("done").isEmpty()) << "the case's steps did not all run:\n" << run.log;
-    EXPECT_TRUE (run.problems().isEmpty()) << run.problems().joinIntoString ("\n");
+    EXPECT_EQ (problemsIn (run.log).joinIntoString ("\n"), "");
 }
 
 void expectValues (const HostValues& read, const HostValues& expected, const juce::String& context)
@@ -183,7 +183,7 @@ void expectValues (const HostValues& read, const HostValues& expected, const juc
 }
 
 ArdourCase::ArdourCase()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("korvane-daw-", "")),
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-daw-" + juce::Uuid().toString())),
       home (folder.getChildFile ("home"))
 {
     const auto installed = home.getChildFile (".vst3").getChildFile (HostedKorvane::moduleFile().getFileName());

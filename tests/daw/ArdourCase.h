@@ -20,7 +20,8 @@ public:
     CaseSteps& read (int index) { return add ("'read', " + juce::String (index)); }
     CaseSteps& set (const HostValues& values);
     CaseSteps& read (const HostValues& values);
-    CaseSteps& latency() { return add ("'latency'"); }
+    // Ardour's reading of the plug-in's latency, waited for a while when it is not yet the expected one.
+    CaseSteps& latency (int expected) { return add ("'latency', " + juce::String (expected)); }
     CaseSteps& deactivate() { return add ("'deactivate'"); }
     CaseSteps& activate() { return add ("'activate'"); }
     CaseSteps& hostBypass (bool bypassed) { return add (juce::String ("'host_bypass', ") + (bypassed ? "true" : "false")); }
@@ -50,9 +51,10 @@ struct ArdourRun
     juce::String valueOf (const juce::String& key) const; // the last one
     HostValues readValues() const;                         // the "read" steps' values, in order
     std::vector<int> latencies() const;                    // the "latency" steps' readings, in order
-    bool finished() const { return ending.isEmpty() && ! valuesOf ("done").isEmpty(); }
-    juce::StringArray problems() const; // lines of the log that show an error or a crash
 };
+
+// The lines of an Ardour log that show an error, a crash, or a warning about the plug-in.
+juce::StringArray problemsIn (const juce::String& log);
 
 // One real-host case: a temporary home (its own HOME and XDG folders) with the
 // built module copied into ~/.vst3, scanned once by Ardour's VST3 scanner, and the test

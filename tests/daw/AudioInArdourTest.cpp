@@ -69,8 +69,13 @@ TEST (AudioInArdour, NoiseBurstsComeOutDelayedByTheReportedLatency)
     // compensate: the plug-in's delay is measured against it deactivated.
     CaseSteps steps;
     steps.noiseBursts (0.5).deactivate().exportMaster ("dry", exportLength).activate();
+    std::vector<int> expected;
     for (size_t i = 0; i < std::size (cases); ++i)
-        steps.set (reference.valuesFor (cases[i].settings)).latency().exportMaster ("case" + juce::String (i), exportLength);
+    {
+        const auto values = reference.valuesFor (cases[i].settings);
+        expected.push_back (referenceLatency (values));
+        steps.set (values).latency (expected.back()).exportMaster ("case" + juce::String (i), exportLength);
+    }
 
     ArdourCase ardour;
     const auto run = ardour.createSession (steps);
@@ -84,7 +89,7 @@ TEST (AudioInArdour, NoiseBurstsComeOutDelayedByTheReportedLatency)
     for (size_t i = 0; i < std::size (cases); ++i)
     {
         const auto& c = cases[i];
-        EXPECT_EQ (latencies[i], referenceLatency (reference.valuesFor (c.settings))) << c.name;
+        EXPECT_EQ (latencies[i], expected[i]) << c.name;
 
         const auto processed = ardour.exported ("case" + juce::String (i));
         ASSERT_EQ (processed.getNumSamples(), exportLength) << c.name;

@@ -14,6 +14,7 @@ TEST (HostBypassInArdour, BypassedAudioStaysAlignedWithProcessedAudio)
     ReferenceKorvane reference;
     const auto values = reference.valuesFor ({ { "numBands", "2" }, { "linearPhase", "On" }, { "oversampleRate", "4x" } });
     const int expectedLatency = referenceLatency (values);
+    const int hostBypass = reference.parameters().size() - 1;
 
     ArdourCase ardour;
     const auto run = ardour.createSession (CaseSteps()
@@ -22,13 +23,15 @@ TEST (HostBypassInArdour, BypassedAudioStaysAlignedWithProcessedAudio)
                                                .deactivate()
                                                .exportMaster ("dry", exportLength)
                                                .activate()
-                                               .latency()
+                                               .latency (expectedLatency)
                                                .exportMaster ("processed", exportLength)
                                                .hostBypass (true)
-                                               .latency()
+                                               .read (hostBypass)
+                                               .latency (expectedLatency)
                                                .exportMaster ("bypassed", exportLength));
     expectCleanRun (run);
     EXPECT_EQ (run.valueOf ("enabled"), "false");
+    EXPECT_EQ (run.readValues(), HostValues ({ { hostBypass, 1.0 } }));
     EXPECT_EQ (run.latencies(), std::vector<int> ({ expectedLatency, expectedLatency }));
 
     const auto dry = ardour.exported ("dry");

@@ -9,6 +9,7 @@ TEST (IdentityInArdour, TheModuleIsFoundUnderItsNameAndVendorWithAllItsParameter
     const auto& description = HostedKorvane::description();
     EXPECT_EQ (ardour.scannerStatus(), 0) << ardour.scannerLog();
     EXPECT_TRUE (ardour.scannerLog().contains ("Found Plugin: " + description.name)) << ardour.scannerLog();
+    EXPECT_EQ (problemsIn (ardour.scannerLog()).joinIntoString ("\n"), "");
 
     const auto run = ardour.createSession (CaseSteps().parameters());
     expectCleanRun (run);

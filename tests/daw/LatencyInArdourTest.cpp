@@ -27,7 +27,7 @@ TEST (LatencyInArdour, ParametersReadBackAndArdourReadsThePluginsLatency)
     {
         sent.push_back (reference.valuesFor (c.settings));
         expected.push_back (referenceLatency (sent.back()));
-        steps.set (sent.back()).read (sent.back()).latency();
+        steps.set (sent.back()).read (sent.back()).latency (expected.back());
     }
 
     // The plug-in's own figures: none at 1x, the oversampler's, the crossover's on top.

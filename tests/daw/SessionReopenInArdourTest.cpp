@@ -52,12 +52,18 @@ TEST (SessionReopenInArdour, EveryParameterAndTheLatencyComeBackAfterEachSave)
     ASSERT_NE (firstLatency, secondLatency);
 
     ArdourCase ardour;
-    const auto created = ardour.createSession (CaseSteps().set (first).read (first).latency().save());
+    const auto created = ardour.createSession (CaseSteps().set (first).read (first).latency (firstLatency).save());
     expectCleanRun (created);
     expectValues (created.readValues(), first, "as set");
     EXPECT_EQ (created.latencies(), std::vector<int> { firstLatency });
 
-    const auto reopened = ardour.reopenSession (CaseSteps().read (first).latency().set (change).read (second).latency().save());
+    const auto reopened = ardour.reopenSession (CaseSteps()
+                                                    .read (first)
+                                                    .latency (firstLatency)
+                                                    .set (change)
+                                                    .read (second)
+                                                    .latency (secondLatency)
+                                                    .save());
     expectCleanRun (reopened);
     const auto read = reopened.readValues();
     ASSERT_EQ (read.size(), first.size() + second.size()) << reopened.log;
@@ -65,7 +71,7 @@ TEST (SessionReopenInArdour, EveryParameterAndTheLatencyComeBackAfterEachSave)
     expectValues ({ read.begin() + (long) first.size(), read.end() }, second, "changed after reopening");
     EXPECT_EQ (reopened.latencies(), std::vector<int> ({ firstLatency, secondLatency }));
 
-    const auto again = ardour.reopenSession (CaseSteps().read (second).latency());
+    const auto again = ardour.reopenSession (CaseSteps().read (second).latency (secondLatency));
     expectCleanRun (again);
     expectValues (again.readValues(), second, "reopened after the change");
     EXPECT_EQ (again.latencies(), std::vector<int> { secondLatency });

@@ -63,12 +63,16 @@ local function insertOf (processor)
 	return processor:to_insert ()
 end
 
--- Latency changes reach Ardour asynchronously: let it run a while first.
+-- Parameter and latency changes reach Ardour asynchronously: let it run a while.
 local function settle ()
 	for _ = 1, 3 do
 		ARDOUR.LuaAPI.wait_for_process_callback (8, 1000)
 		ARDOUR.LuaAPI.usleep (50000)
 	end
+end
+
+local function latency ()
+	return insertOf (plugin):signal_latency ()
 end
 
 local steps = {}
@@ -91,9 +95,15 @@ function steps.read (index)
 	report ("value", index .. " " .. string.format ("%.9g", value))
 end
 
-function steps.latency ()
+-- Reads the latency once Ardour has it, waiting up to ten seconds on a busy
+-- machine for the figure the test expects; what is read is reported either way.
+function steps.latency (expected)
 	settle ()
-	report ("latency", insertOf (plugin):signal_latency ())
+	local started = ARDOUR.LuaAPI.monotonic_time ()
+	while latency () ~= expected and ARDOUR.LuaAPI.monotonic_time () - started < 10000000 do
+		settle ()
+	end
+	report ("latency", latency ())
 end
 
 function steps.deactivate ()
