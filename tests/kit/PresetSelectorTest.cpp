@@ -513,7 +513,7 @@ namespace
     {
         const auto dataHome = temp.folder.getChildFile ("data");
         const auto dataHomePath = dataHome.getFullPathName().toStdString();
-        const presettest::ScopedEnvironmentVariable variable ("XDG_DATA_HOME", dataHomePath.c_str());
+        const ScopedEnvironmentVariable variable ("XDG_DATA_HOME", dataHomePath.c_str());
 
         const QM::PresetSelector defaultFolder ("Korvane", processor.parameters, ids, processor.presetIdentity, "2.1.0",
                                                 [] {}, "");
