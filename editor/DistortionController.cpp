@@ -78,41 +78,56 @@ DistortionController::DistortionController (KorvaneAudioProcessor& processorToUs
       animate (animateFlag),
       letterLook (processorToUse)
 {
-    auto& state = processor.parameters;
+    setUpSliders();
+    buildShapeMenu();
+    setUpShapeBox();
+    setUpToggles();
 
-    inputSlider.attachToParameter (id::input + bandName, state);
+    // A drag changes a slider's value relative to where it began.
+    for (auto* slider : { &inputSlider, &outputSlider, &sensitivitySlider })
+        slider->slider.setSliderSnapsToMousePosition (false);
+
+    setUpShapeButtons();
+}
+
+void DistortionController::setUpSliders()
+{
+    inputSlider.attachToParameter (id::input + bandName, processor.parameters);
     addAndMakeVisible (inputSlider);
-    outputSlider.attachToParameter (id::output + bandName, state);
+    outputSlider.attachToParameter (id::output + bandName, processor.parameters);
     outputSlider.slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (outputSlider);
-    sensitivitySlider.attachToParameter (id::dynamicsSensitivity + bandName, state);
+    sensitivitySlider.attachToParameter (id::dynamicsSensitivity + bandName, processor.parameters);
     sensitivitySlider.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (sensitivitySlider);
 
     for (auto* slider : { &inputSlider, &outputSlider, &sensitivitySlider })
         slider->look.barThicknessFactor = 1.085f;
+}
 
-    // Item IDs run through every group in curve order, so curve k carries ID k + 1.
+// Item IDs run through every group in curve order, so curve k carries ID k + 1.
+void DistortionController::buildShapeMenu()
+{
     int itemId = 1;
-    for (size_t group = 0; group < distortionCurveNames.size(); ++group)
-    {
-        if (group == 0)
-        {
-            for (const auto& name : distortionCurveNames[group])
-            {
-                if (name.isNotEmpty())
-                    shapeBox.addItem (name, itemId);
-                ++itemId;
-            }
-            continue;
-        }
 
+    for (const auto& name : distortionCurveNames[0])
+    {
+        if (name.isNotEmpty())
+            shapeBox.addItem (name, itemId);
+        ++itemId;
+    }
+
+    for (size_t group = 1; group < distortionCurveNames.size(); ++group)
+    {
         juce::PopupMenu subMenu;
         for (const auto& name : distortionCurveNames[group])
             subMenu.addItem (itemId++, name, true, false);
         shapeBox.getRootMenu()->addSubMenu (distortionCategories[(int) group - 1], subMenu, true);
     }
+}
 
+void DistortionController::setUpShapeBox()
+{
     shapeBoxLook.arrowWidthDivisor = 3.0f;
     shapeBoxLook.arrowHeightDivisor = 1.0f;
     shapeBoxLook.arrowAreaDivisor = 4.7f;
@@ -123,10 +138,14 @@ DistortionController::DistortionController (KorvaneAudioProcessor& processorToUs
     shapeBox.setLookAndFeel (&shapeBoxLook);
     shapeBox.onChange = [this] { processor.repaintRequested.exchange (true); };
     addAndMakeVisible (shapeBox);
+    // Maps the parameter's 1 ... 48 onto item indices 0 ... 47 and sends the current value at once.
     shapeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        state, id::distIndex + bandName, shapeBox);
+        processor.parameters, id::distIndex + bandName, shapeBox);
     shapeBox.setScrollWheelEnabled (true);
+}
 
+void DistortionController::setUpToggles()
+{
     attackIconLook.icon = makeAttackOnlyIcon();
     releaseIconLook.icon = makeReleaseOnlyIcon();
     releaseOnlyToggle.onStateChange = [this] { dynamicsModeChanged(); };
@@ -140,20 +159,24 @@ DistortionController::DistortionController (KorvaneAudioProcessor& processorToUs
     attackOnlyToggle.setLookAndFeel (&attackIconLook);
     releaseOnlyToggle.setLookAndFeel (&releaseIconLook);
 
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    autoGainAttachment = std::make_unique<ButtonAttachment> (state, id::inputAutoComp + bandName, autoGainToggle);
-    soloAttachment = std::make_unique<ButtonAttachment> (state, id::solo + bandName, soloToggle);
-    bypassAttachment = std::make_unique<ButtonAttachment> (state, id::bypass + bandName, bypassToggle);
-    attackOnlyAttachment = std::make_unique<ButtonAttachment> (state, id::processAttack + bandName, attackOnlyToggle);
-    releaseOnlyAttachment = std::make_unique<ButtonAttachment> (state, id::processRelease + bandName, releaseOnlyToggle);
+    // Each sends its stored value at once, so a stored dynamics mode shows from the start.
+    auto attach = [this] (const char* stem, juce::ToggleButton& toggle)
+    {
+        return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.parameters,
+                                                                                        stem + bandName, toggle);
+    };
+    autoGainAttachment = attach (id::inputAutoComp, autoGainToggle);
+    soloAttachment = attach (id::solo, soloToggle);
+    bypassAttachment = attach (id::bypass, bypassToggle);
+    attackOnlyAttachment = attach (id::processAttack, attackOnlyToggle);
+    releaseOnlyAttachment = attach (id::processRelease, releaseOnlyToggle);
 
     for (auto* toggle : { &autoGainToggle, &soloToggle, &bypassToggle, &attackOnlyToggle, &releaseOnlyToggle })
         addAndMakeVisible (*toggle);
+}
 
-    // A drag changes a slider's value relative to where it began.
-    for (auto* slider : { &inputSlider, &outputSlider, &sensitivitySlider })
-        slider->slider.setSliderSnapsToMousePosition (false);
-
+void DistortionController::setUpShapeButtons()
+{
     nextButtonLook.icon = QM::makeRightArrowIcon();
     previousButtonLook.icon = QM::makeRightArrowIcon();
     previousButtonLook.icon.applyTransform (juce::AffineTransform::rotation (3.14159f));
@@ -304,33 +327,33 @@ DistortionController::ReadoutText DistortionController::switchReadout (const juc
     };
 }
 
+std::array<DistortionController::HoverReadout, 8> DistortionController::hoverReadouts() const
+{
+    return { {
+        { &inputSlider.slider, "Input: ", id::input, false },
+        { &outputSlider.slider, "Output: ", id::output, false },
+        { &sensitivitySlider.slider, "Sensitivity: ", id::dynamicsSensitivity, false },
+        { &autoGainToggle, "Auto Gain: ", id::inputAutoComp, true },
+        { &soloToggle, "Solo: ", id::solo, true },
+        { &bypassToggle, "Bypass: ", id::bypass, true },
+        { &attackOnlyToggle, "Attack Only: ", id::processAttack, true },
+        { &releaseOnlyToggle, "Release Only: ", id::processRelease, true },
+    } };
+}
+
+DistortionController::ReadoutText DistortionController::readoutTextFor (const HoverReadout& readout) const
+{
+    return readout.isSwitch ? switchReadout (readout.label, readout.stem)
+                            : parameterTextReadout (readout.label, readout.stem);
+}
+
 void DistortionController::updateHoverReadout()
 {
-    struct Readout
+    for (const auto& readout : hoverReadouts())
     {
-        const juce::Component& control;
-        const char* label;
-        const char* stem;
-        bool isSwitch;
-    };
-
-    const Readout readouts[] {
-        { inputSlider.slider, "Input: ", id::input, false },
-        { outputSlider.slider, "Output: ", id::output, false },
-        { sensitivitySlider.slider, "Sensitivity: ", id::dynamicsSensitivity, false },
-        { autoGainToggle, "Auto Gain: ", id::inputAutoComp, true },
-        { soloToggle, "Solo: ", id::solo, true },
-        { bypassToggle, "Bypass: ", id::bypass, true },
-        { attackOnlyToggle, "Attack Only: ", id::processAttack, true },
-        { releaseOnlyToggle, "Release Only: ", id::processRelease, true },
-    };
-
-    for (const auto& readout : readouts)
-    {
-        if (readout.control.isMouseOverOrDragging())
+        if (readout.control->isMouseOverOrDragging())
         {
-            hoverReadoutText = readout.isSwitch ? switchReadout (readout.label, readout.stem)
-                                                : parameterTextReadout (readout.label, readout.stem);
+            hoverReadoutText = readoutTextFor (readout);
             hoverReadoutActive = true;
             return;
         }
@@ -488,6 +511,32 @@ void DistortionController::setChildColours()
 //==============================================================================
 void DistortionController::resized()
 {
+    layOutStrips();
+    layOutDisplay();
+    placeShapeButtons();
+
+    inputSlider.setBounds (inputSliderArea);
+    outputSlider.setBounds (outputSliderArea);
+    sensitivitySlider.setBounds (sensitivityRow);
+
+    shapeBoxLook.boxFont = QM::getUIFont ((float) shapeRow.getHeight() / 1.35f);
+    shapeBoxLook.itemFont = shapeBoxLook.boxFont;
+    shapeBoxLook.outlineDivisor = 6.5f;
+    shapeBoxLook.cornerDivisor = 5.5f;
+    shapeBoxLook.textInsetDivisor = 17.0f;
+    shapeBoxLook.itemInsetDivisor = 17.0f;
+    shapeBox.setBounds (shapeRow);
+
+    placeToggles();
+
+    // The pad point goes where the current values lie in the new pad area.
+    mixAttachment.sendInitialUpdate();
+    driveAttachment.sendInitialUpdate();
+}
+
+// The slider columns, then the shape, sensitivity and toggle rows; what remains holds the display.
+void DistortionController::layOutStrips()
+{
     layoutArea = getLocalBounds();
 
     inputSliderArea = layoutArea.removeFromLeft (proportionOf (getWidth(), 12.9f));
@@ -504,7 +553,10 @@ void DistortionController::resized()
     inputSliderArea.removeFromTop (toggleRow.getHeight());
     outputSliderArea.removeFromTop (toggleRow.getHeight());
     toggleRow = toggleRow.reduced (0, proportionOf (toggleRow.getHeight(), 12.0f));
+}
 
+void DistortionController::layOutDisplay()
+{
     displayArea = layoutArea.toFloat();
     displayArea.removeFromBottom (displayArea.getHeight() / 20.0f);
     displayCornerSize = displayArea.getHeight() / 10.0f;
@@ -517,35 +569,28 @@ void DistortionController::resized()
     pointOutlineThickness = displayArea.getWidth() / 45.0f;
     pointShadowOffset = displayArea.getWidth() / 55.0f;
     curveStroke.setStrokeThickness (displayArea.getHeight() / 25.0f);
+}
 
-    auto arrowRow = shapeRow.toFloat();
-    const auto arrowWidth = juce::jmin (arrowRow.getWidth(), arrowRow.getWidth() / 3.5f);
-    auto arrows = arrowRow.removeFromRight (arrowWidth).reduced (arrowWidth / 10.0f, arrowRow.getHeight() / 3.3f);
+// Over the right end of the shape box, side by side.
+void DistortionController::placeShapeButtons()
+{
+    auto row = shapeRow.toFloat();
+    const auto width = juce::jmin (row.getWidth(), row.getWidth() / 3.5f);
+    auto arrows = row.removeFromRight (width).reduced (width / 10.0f, row.getHeight() / 3.3f);
     previousShapeButton.setBounds (roundedToInt (arrows.removeFromLeft (juce::jmin (arrows.getWidth(), arrows.getWidth() * 0.5f))));
     nextShapeButton.setBounds (roundedToInt (arrows));
+}
 
-    inputSlider.setBounds (inputSliderArea);
-    outputSlider.setBounds (outputSliderArea);
-    sensitivitySlider.setBounds (sensitivityRow);
-
-    shapeBoxLook.boxFont = QM::getUIFont ((float) shapeRow.getHeight() / 1.35f);
-    shapeBoxLook.itemFont = shapeBoxLook.boxFont;
-    shapeBoxLook.outlineDivisor = 6.5f;
-    shapeBoxLook.cornerDivisor = 5.5f;
-    shapeBoxLook.textInsetDivisor = 17.0f;
-    shapeBoxLook.itemInsetDivisor = 17.0f;
-    shapeBox.setBounds (shapeRow);
-
-    auto toggles = toggleRow;
-    const auto toggleInset = proportionOf (toggleRow.getHeight(), 4.4f);
-    autoGainToggle.setBounds (toggles.removeFromLeft (proportionOf (toggles.getWidth(), 5.0f)));
-    soloToggle.setBounds (toggles.removeFromLeft (fractionOf (toggles.getWidth(), 0.25f)));
-    bypassToggle.setBounds (toggles.removeFromLeft (proportionOf (toggles.getWidth(), 3.0f)));
-    attackOnlyToggle.setBounds (toggles.removeFromLeft (fractionOf (toggles.getWidth(), 0.5f)).reduced (0, toggleInset));
-    releaseOnlyToggle.setBounds (toggles.reduced (0, toggleInset));
-
-    mixAttachment.sendInitialUpdate();
-    driveAttachment.sendInitialUpdate();
+// About equal fifths; the two icons sit lower and shorter than the letters.
+void DistortionController::placeToggles()
+{
+    auto row = toggleRow;
+    const auto iconInset = proportionOf (toggleRow.getHeight(), 4.4f);
+    autoGainToggle.setBounds (row.removeFromLeft (proportionOf (row.getWidth(), 5.0f)));
+    soloToggle.setBounds (row.removeFromLeft (fractionOf (row.getWidth(), 0.25f)));
+    bypassToggle.setBounds (row.removeFromLeft (proportionOf (row.getWidth(), 3.0f)));
+    attackOnlyToggle.setBounds (row.removeFromLeft (fractionOf (row.getWidth(), 0.5f)).reduced (0, iconInset));
+    releaseOnlyToggle.setBounds (row.reduced (0, iconInset));
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -56,6 +57,24 @@ private:
         const DistortionCurve* curve;
     };
 
+    // A control with a readout while the mouse is over it, in the order they are asked.
+    struct HoverReadout
+    {
+        const juce::Component* control;
+        const char* label;
+        const char* stem;
+        bool isSwitch;
+    };
+
+    void setUpSliders();
+    void buildShapeMenu();
+    void setUpShapeBox();
+    void setUpToggles();
+    void setUpShapeButtons();
+    void layOutStrips();
+    void layOutDisplay();
+    void placeShapeButtons();
+    void placeToggles();
     void setValuesFromPad();
     void updateHoverReadout();
     void nextShape();
@@ -70,6 +89,8 @@ private:
     void paintHoverReadout (juce::Graphics& g);
     void setChildColours();
     juce::RangedAudioParameter& bandParameter (const char* stem) const;
+    std::array<HoverReadout, 8> hoverReadouts() const;
+    ReadoutText readoutTextFor (const HoverReadout& readout) const;
     ReadoutText parameterTextReadout (const juce::String& label, const char* stem) const;
     ReadoutText switchReadout (const juce::String& label, const char* stem) const;
     void placePadPointX (float drive);

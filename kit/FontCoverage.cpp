@@ -74,47 +74,26 @@ namespace QM
                 continue;
 
             const auto subtable = cmap + font.u32 (record + 4);
-            const auto format = font.u16 (subtable);
 
-            if (format == 4)
+            if (font.u16 (subtable) != 4)
+                continue;
+
+            const auto segments = font.u16 (subtable + 6) / 2;
+            const auto ends = subtable + 14, starts = ends + 2 * segments + 2;
+            const auto deltas = starts + 2 * segments, rangeOffsets = deltas + 2 * segments;
+
+            for (size_t s = 0; s < segments; ++s)
             {
-                const auto segments = font.u16 (subtable + 6) / 2;
-                const auto ends = subtable + 14, starts = ends + 2 * segments + 2;
-                const auto deltas = starts + 2 * segments, rangeOffsets = deltas + 2 * segments;
+                const auto first = font.u16 (starts + 2 * s), last = font.u16 (ends + 2 * s);
+                const auto delta = font.u16 (deltas + 2 * s), rangeOffset = font.u16 (rangeOffsets + 2 * s);
 
-                for (size_t s = 0; s < segments; ++s)
+                // A character maps to glyph 0 when the font has no glyph for it.
+                for (auto c = first; c <= last && c != 0xFFFF; ++c)
                 {
-                    const auto first = font.u16 (starts + 2 * s), last = font.u16 (ends + 2 * s);
-                    const bool mapsByDelta = font.u16 (rangeOffsets + 2 * s) == 0;
-
-                    // Segments that map through the glyph array may hold gaps; take their
-                    // characters one by one.
-                    for (auto c = first; c <= last && c != 0xFFFF; ++c)
-                    {
-                        if (mapsByDelta)
-                        {
-                            if (((c + font.u16 (deltas + 2 * s)) & 0xFFFF) != 0)
-                                coverage.add (c, c);
-                        }
-                        else
-                        {
-                            const auto glyphAt = rangeOffsets + 2 * s + font.u16 (rangeOffsets + 2 * s) + 2 * (c - first);
-                            if (font.u16 (glyphAt) != 0)
-                                coverage.add (c, c);
-                        }
-                    }
-                }
-            }
-            else if (format == 12)
-            {
-                for (size_t g = 0; g < font.u32 (subtable + 12); ++g)
-                {
-                    const auto group = subtable + 16 + 12 * g;
-
-                    if (! font.has (group, 12))
-                        break;
-
-                    coverage.add (font.u32 (group), font.u32 (group + 4));
+                    const auto glyph = rangeOffset == 0 ? (c + delta) & 0xFFFF
+                                                        : font.u16 (rangeOffsets + 2 * s + rangeOffset + 2 * (c - first));
+                    if (glyph != 0)
+                        coverage.add (c, c);
                 }
             }
         }

@@ -8,8 +8,9 @@
 namespace QM
 {
     // The characters a TrueType or OpenType font maps to glyphs, read from its
-    // Unicode character map (formats 4 and 12). Independent of the platform's font
-    // engine, which may quietly borrow glyphs from other fonts.
+    // Unicode character map (format 4: the basic plane, all that the UI font has).
+    // Independent of the platform's font engine, which may quietly borrow glyphs
+    // from other fonts.
     class FontCoverage
     {
     public:

@@ -131,6 +131,20 @@ namespace QM
         showPresetName();
     }
 
+    void PresetSelector::setThemeColours (juce::Colour text, juce::Colour background, juce::Colour accent)
+    {
+        textColour = text;
+        backgroundColour = background;
+        accentColour = accent;
+        saveLook.lightColour = background;
+        saveLook.darkColour = text;
+        saveLook.activeColour = accent;
+        boxLook.backgroundColour = background;
+        boxLook.foregroundColour = text;
+        previousButton.setColours (text, text, accent);
+        nextButton.setColours (text, text, accent);
+    }
+
     //==============================================================================
     void PresetSelector::showPresetName()
     {
@@ -204,7 +218,9 @@ namespace QM
         }
 
         showPresetName();
-        onPresetChanged();
+
+        if (onPresetChanged)
+            onPresetChanged();
     }
 
     void PresetSelector::resetToDefaults()
@@ -295,12 +311,6 @@ namespace QM
         for (const auto& id : presetParameterIds)
             if (const auto* value = parameters.getRawParameterValue (id))
                 element.setAttribute (keyPrefix + id, (double) value->load());
-    }
-
-    juce::String PresetSelector::getPresetDisplayName (const std::vector<juce::File>& files, int index)
-    {
-        return juce::isPositiveAndBelow (index, (int) files.size()) ? presetDisplayName (files[(size_t) index])
-                                                                     : juce::String();
     }
 
     bool PresetSelector::selectPresetByPath (const juce::String& path)

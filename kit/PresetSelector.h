@@ -58,13 +58,15 @@ namespace QM
         // Writes the current values as a preset file; false when it could not be written.
         bool savePresetFile (const juce::File& file) const;
         void writeParameterValues (juce::XmlElement& element) const;
-        // The display name of the entry at the index; empty outside the list.
-        static juce::String getPresetDisplayName (const std::vector<juce::File>& files, int index);
         // Selects the listed preset with exactly this path without applying it; false when none matches.
         bool selectPresetByPath (const juce::String& path);
         void setModifiedMarker (bool add);
         bool hasModifiedMarker() const;
         void showPresetName();
+
+        // Gives the selector, its looks and its arrows the theme's colours; the owner
+        // calls it before each paint.
+        void setThemeColours (juce::Colour text, juce::Colour background, juce::Colour accent);
 
         // Sets a parameter from a plain value, clamped to its range, with host
         // notification. IDs that name no parameter are skipped.

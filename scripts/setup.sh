@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the tools need.
 # Quick when they are already there: apt runs only for what is missing.
+# With --daw it adds Ardour, the real host the test command runs the plug-in in.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,13 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
 )
+
+for argument in "$@"; do
+    case "$argument" in
+        --daw) packages+=(ardour) ;;
+        *) echo "usage: $0 [--daw]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the GUI tests under
-# Xvfb, the hosted tests against the built VST3 module, the editor snapshot
-# tool (so it never rots), and the engine tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Xvfb, the hosted tests against the built VST3 module (in JUCE's hosting and
+# in headless Ardour sessions), the editor snapshot tool (so it never rots),
+# and the engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --daw
 
 build_dir="$root/build"
 configure "$build_dir"

@@ -90,6 +90,21 @@ void LinearPhaseCrossover::selectOversamplingFactor (int factor) noexcept
         line.clear();
 }
 
+void LinearPhaseCrossover::clearHistory() noexcept
+{
+    for (size_t k = 0; k < convolvers.size(); ++k)
+    {
+        for (auto& convolver : convolvers[k])
+        {
+            convolver.setSize (convolver.getSize());
+            convolver.setKernel (kernels[k].data(), kernelLength);
+        }
+    }
+
+    for (auto& line : bandDelayLines)
+        line.clear();
+}
+
 // Keeps only the magnitude of the response's spectrum; the alternating sign moves the
 // resulting zero-phase kernel to the middle of the N taps, making it symmetric about N/2.
 void LinearPhaseCrossover::makeLinearPhaseKernel (Kernel kernel) noexcept

@@ -39,6 +39,10 @@ public:
     // FIR bands output 0 until their kernels are rebuilt.
     void selectOversamplingFactor (int factor) noexcept;
 
+    // Back to silence with the kernels kept: the convolvers' and the delay's history
+    // is what the path held when it last ran, and must not be replayed.
+    void clearHistory() noexcept;
+
     // Builds a kernel from the first N samples of responseTo's output for a unit impulse
     // (responseTo is called N times with 1, 0, 0, ...) and loads it into every channel's convolver.
     template <typename ImpulseResponse>

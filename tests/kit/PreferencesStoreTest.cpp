@@ -6,7 +6,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace
@@ -125,22 +124,24 @@ namespace
     {
         const auto inHomeConfig = place->home.getChildFile (".config/Quillam/Korvane.preferences");
 
-        struct Case { std::optional<juce::String> configHome; juce::File expected; };
+        const auto configHome = place->configHome.getFullPathName();
+        struct Case { const char* configHome; juce::File expected; };
         const Case cases[] {
-            { place->configHome.getFullPathName(), userFile() },
-            { std::nullopt, inHomeConfig },
-            { juce::String(), inHomeConfig },
-            { juce::String ("relative/config"), inHomeConfig },
+            { configHome.toRawUTF8(), userFile() },
+            { nullptr, inHomeConfig },
+            { "", inHomeConfig },
+            { "relative/config", inHomeConfig },
         };
 
         for (const auto& c : cases)
         {
-            place->configVariable.set (c.configHome);
+            const ScopedEnvironmentVariable variable ("XDG_CONFIG_HOME", c.configHome);
+            const auto label = c.configHome != nullptr ? juce::String (c.configHome) : juce::String ("(unset)");
             Store store ("Korvane");
-            EXPECT_EQ (store.getUserSettings()->getFile(), c.expected) << c.configHome.value_or ("(unset)");
+            EXPECT_EQ (store.getUserSettings()->getFile(), c.expected) << label;
 
             store.setPreferenceValue ("width", 900);
-            EXPECT_TRUE (c.expected.existsAsFile());
+            EXPECT_TRUE (c.expected.existsAsFile()) << label;
             EXPECT_FALSE (place->formerPreferencesFile().exists());
         }
     }

@@ -116,7 +116,7 @@ namespace
         const auto dataHome = temp.folder.getChildFile ("data");
         const auto homePath = home.getFullPathName().toStdString();
         const auto dataHomePath = dataHome.getFullPathName().toStdString();
-        const presettest::ScopedEnvironmentVariable homeVariable ("HOME", homePath.c_str());
+        const ScopedEnvironmentVariable homeVariable ("HOME", homePath.c_str());
 
         const struct { const char* what; const char* xdgDataHome; juce::File expected; } cases[] {
             { "XDG_DATA_HOME set", dataHomePath.c_str(), dataHome.getChildFile ("Quillam/Korvane/Presets") },
@@ -127,7 +127,7 @@ namespace
 
         for (const auto& c : cases)
         {
-            const presettest::ScopedEnvironmentVariable variable ("XDG_DATA_HOME", c.xdgDataHome);
+            const ScopedEnvironmentVariable variable ("XDG_DATA_HOME", c.xdgDataHome);
             EXPECT_EQ (QM::defaultPresetsFolder ("Korvane"), c.expected) << c.what;
         }
     }

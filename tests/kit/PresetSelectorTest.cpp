@@ -2,6 +2,7 @@
 #include "kit/PresetList.h"
 #include "kit/UIFont.h"
 
+#include "GuiTestSupport.h"
 #include "PresetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,22 @@ namespace
         selector->resized();
         EXPECT_EQ (selector->previousButton.getX(), 219);
         EXPECT_EQ (selector->saveButton.getComponentID(), "Save");
+    }
+
+    TEST_F (PresetSelectorTest, ThemeColoursReachTheLooksAndArrows)
+    {
+        const juce::Colour text { 0xFF112233 }, background { 0xFF445566 }, accent { 0xFF778899 };
+        selector->setThemeColours (text, background, accent);
+
+        EXPECT_EQ (selector->saveLook.lightColour, background);
+        EXPECT_EQ (selector->saveLook.darkColour, text);
+        EXPECT_EQ (selector->saveLook.activeColour, accent);
+        EXPECT_EQ (selector->boxLook.backgroundColour, background);
+        EXPECT_EQ (selector->boxLook.foregroundColour, text);
+
+        // The arrows are drawn in the text colour.
+        for (auto* arrow : { &selector->previousButton, &selector->nextButton })
+            EXPECT_GT (guitest::countPixels (guitest::paint (*arrow), guitest::opaque (text)), 10) << arrow->getName();
     }
 
     TEST_F (PresetSelectorTest, MenuHoldsInitThenOneGroupPerSubFolder)
@@ -484,11 +501,19 @@ namespace
         }
     }
 
+    TEST_F (PresetSelectorTest, ChoosingWorksWithoutAChangeCallback)
+    {
+        selector->onPresetChanged = nullptr;
+        setPlain ("mixBand1", 0.5f);
+        choose (1);
+        EXPECT_FLOAT_EQ (plain ("mixBand1"), 0.0f);
+    }
+
     TEST_F (PresetSelectorTest, ConstructorCreatesTheUserFolderInTheUsersDataFolder)
     {
         const auto dataHome = temp.folder.getChildFile ("data");
         const auto dataHomePath = dataHome.getFullPathName().toStdString();
-        const presettest::ScopedEnvironmentVariable variable ("XDG_DATA_HOME", dataHomePath.c_str());
+        const ScopedEnvironmentVariable variable ("XDG_DATA_HOME", dataHomePath.c_str());
 
         const QM::PresetSelector defaultFolder ("Korvane", processor.parameters, ids, processor.presetIdentity, "2.1.0",
                                                 [] {}, "");

@@ -4,9 +4,10 @@
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/PresetSelector.h"
 
+#include "ScopedEnvironmentVariable.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,34 +52,6 @@ namespace presettest
         EXPECT_TRUE (file.replaceWithText (text)) << file.getFullPathName();
         return file;
     }
-
-    // Sets an environment variable for the lifetime of the object, then puts the old value back.
-    class ScopedEnvironmentVariable
-    {
-    public:
-        ScopedEnvironmentVariable (const char* nameToSet, const char* value) : name (nameToSet)
-        {
-            if (const auto* old = std::getenv (name))
-                previous = std::make_unique<std::string> (old);
-
-            if (value != nullptr)
-                ::setenv (name, value, 1);
-            else
-                ::unsetenv (name);
-        }
-
-        ~ScopedEnvironmentVariable()
-        {
-            if (previous != nullptr)
-                ::setenv (name, previous->c_str(), 1);
-            else
-                ::unsetenv (name);
-        }
-
-    private:
-        const char* name;
-        std::unique_ptr<std::string> previous;
-    };
 
     // Lets the box deliver the changes it sends asynchronously.
     inline void deliverAsyncChanges()

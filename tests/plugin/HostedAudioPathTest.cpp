@@ -1,4 +1,5 @@
 #include "HostedKorvane.h"
+#include "SignalMeasures.h"
 
 #include <cmath>
 #include <utility>
@@ -14,19 +15,6 @@ void apply (KorvaneRender::RenderHost& host, const Settings& settings)
 {
     for (const auto& [id, text] : settings)
         ASSERT_TRUE (host.setValueFromText (id, text).wasOk()) << id << " = " << text;
-}
-
-// The level of one frequency in a signal (a single-bin DFT over whole periods).
-double levelAt (const float* samples, int count, double frequency)
-{
-    double real = 0.0, imaginary = 0.0;
-    for (int i = 0; i < count; ++i)
-    {
-        const double phase = juce::MathConstants<double>::twoPi * frequency * i / rate;
-        real += samples[i] * std::cos (phase);
-        imaginary += samples[i] * std::sin (phase);
-    }
-    return 2.0 * std::sqrt (real * real + imaginary * imaginary) / count;
 }
 
 juce::AudioBuffer<float> sine (double frequency, int samples)
@@ -68,7 +56,7 @@ double thirdHarmonicRatio (const Settings& settings)
     const int start = (int) rate / 2;
     const float* tail = audio.getReadPointer (0) + start;
     const int count = audio.getNumSamples() - start;
-    return levelAt (tail, count, 750.0) / levelAt (tail, count, 250.0);
+    return levelAt (tail, count, 750.0, rate) / levelAt (tail, count, 250.0, rate);
 }
 
 TEST (HostedAudioPath, ADrivenBandAddsHarmonics)

@@ -1,40 +1,8 @@
 #pragma once
 
+#include "ScopedEnvironmentVariable.h"
+
 #include <juce_core/juce_core.h>
-
-#include <cstdlib>
-#include <optional>
-
-// Sets an environment variable, or removes it, for the object's lifetime.
-class ScopedEnvironmentVariable
-{
-public:
-    ScopedEnvironmentVariable (const char* nameToUse, std::optional<juce::String> value)
-        : name (nameToUse)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = juce::String (old);
-
-        set (value);
-    }
-
-    ~ScopedEnvironmentVariable() { set (previous); }
-
-    ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
-    ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
-
-    void set (const std::optional<juce::String>& value)
-    {
-        if (value.has_value())
-            setenv (name, value->toRawUTF8(), 1);
-        else
-            unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<juce::String> previous;
-};
 
 // Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME into a fresh, empty temporary folder
 // for as long as it lives, so the editor's preferences file and the presets start out
@@ -43,14 +11,13 @@ class TemporaryHome
 {
 public:
     TemporaryHome()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getChildFile ("korvane-home-" + juce::Uuid().toString())), // test processes may run side by side
+        : root (makeFolder()),
           home (root.getChildFile ("home")),
           configHome (root.getChildFile ("config")),
           dataHome (root.getChildFile ("data")),
-          homeVariable ("HOME", home.getFullPathName()),
-          configVariable ("XDG_CONFIG_HOME", configHome.getFullPathName()),
-          dataVariable ("XDG_DATA_HOME", dataHome.getFullPathName())
+          homeVariable ("HOME", home.getFullPathName().toRawUTF8()),
+          configVariable ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8()),
+          dataVariable ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8())
     {
         home.createDirectory();
     }
@@ -75,5 +42,16 @@ public:
     }
 
     const juce::File root, home, configHome, dataHome;
-    ScopedEnvironmentVariable homeVariable, configVariable, dataVariable;
+
+private:
+    static juce::File makeFolder()
+    {
+        // A name of its own, as test processes may run side by side.
+        const auto created = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                 .getChildFile ("korvane-home-" + juce::Uuid().toString());
+        created.createDirectory();
+        return created;
+    }
+
+    const ScopedEnvironmentVariable homeVariable, configVariable, dataVariable;
 };
