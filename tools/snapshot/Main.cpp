@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 
 namespace
 {
@@ -91,23 +90,53 @@ namespace
         preferences.setPreferenceText (QM::PreferencesStore::customThemeAccent.name, "fffca311");
     }
 
-    template <typename Child>
-    Child& childOfType (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-            if (auto* wanted = dynamic_cast<Child*> (child))
-                return *wanted;
-
-        jassertfalse;
-        throw std::logic_error ("no such child");
-    }
-
     bool snapshot (juce::AudioProcessorEditor& editor, juce::Timer& timer, const juce::File& file)
     {
         timer.timerCallback();
         const auto written = writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), file);
         std::cout << file.getFullPathName() << "\n";
         return written;
+    }
+
+    // The settings overlay, opened as the settings button opens it, with a theme chosen
+    // in it, and the custom-theme menu opened from it; each in two themes.
+    bool snapshotSettings (juce::AudioProcessorEditor& editor, juce::Timer& timer, KorvaneAudioProcessor& processor,
+                           const juce::File& folder)
+    {
+        SettingsPanel* settings = nullptr;
+        for (auto* child : editor.getChildren())
+            if (settings == nullptr)
+                settings = dynamic_cast<SettingsPanel*> (child);
+
+        if (settings == nullptr)
+        {
+            std::cerr << "The editor has no settings panel\n";
+            return false;
+        }
+
+        const struct { int themeId; bool menuOpen; const char* name; } overlays[] {
+            { 1, false, "settings-quillam-800x400.png" },
+            { 2, false, "settings-desert-800x400.png" },
+            { 11, false, "settings-custom-800x400.png" },
+            { 11, true, "custom-theme-menu-custom-800x400.png" },
+            { 2, true, "custom-theme-menu-desert-800x400.png" },
+        };
+
+        bool allWritten = true;
+        settings->setVisible (true);
+
+        for (const auto& overlay : overlays)
+        {
+            // The pictures before set the theme behind the box's back; the box may already show this one.
+            processor.currentThemeIndex = overlay.themeId - 1;
+            settings->themeBox.setSelectedId (overlay.themeId, juce::sendNotificationSync);
+            settings->customThemeMenu.setVisible (overlay.menuOpen);
+            allWritten &= snapshot (editor, timer, folder.getChildFile (overlay.name));
+        }
+
+        settings->customThemeMenu.setVisible (false);
+        settings->setVisible (false);
+        return allWritten;
     }
 }
 
@@ -147,29 +176,8 @@ int main (int argc, char* argv[])
             }
         }
 
-        // The settings overlay as the settings button opens it, with a theme chosen in it,
-        // and the custom-theme menu opened from it.
         editor->setSize (800, 400);
-        auto& settings = childOfType<SettingsPanel> (*editor);
-        const struct { int themeId; bool menuOpen; const char* name; } overlays[] {
-            { 1, false, "settings-quillam-800x400.png" },
-            { 2, false, "settings-desert-800x400.png" },
-            { 11, false, "settings-custom-800x400.png" },
-            { 11, true, "custom-theme-menu-custom-800x400.png" },
-            { 2, true, "custom-theme-menu-desert-800x400.png" },
-        };
-
-        settings.setVisible (true);
-        for (const auto& overlay : overlays)
-        {
-            // The loop above set the theme behind the box's back; the box may already show this one.
-            processor.currentThemeIndex = overlay.themeId - 1;
-            settings.themeBox.setSelectedId (overlay.themeId, juce::sendNotificationSync);
-            settings.customThemeMenu.setVisible (overlay.menuOpen);
-            allWritten &= snapshot (*editor, timer, folder.getChildFile (overlay.name));
-        }
-        settings.customThemeMenu.setVisible (false);
-        settings.setVisible (false);
+        allWritten &= snapshotSettings (*editor, timer, processor, folder);
 
         processor.currentThemeIndex = 0;
         processor.setParameterPlainValue (ParameterIds::bypassAll, 1.0f);
