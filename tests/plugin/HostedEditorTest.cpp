@@ -6,7 +6,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <memory>
 
@@ -57,15 +56,58 @@ namespace
         std::unique_ptr<juce::AudioProcessorEditor> editor;
     };
 
-    // A press and release of the primary button at a place on the screen, delivered by
-    // the X server like a real click; the plug-in's view takes it on the host's run loop.
-    void clickOnScreen (juce::Point<int> position)
+    // The deepest mapped X window at a point of a window; the point becomes the window's own.
+    ::Window deepestWindowAt (Display* display, ::Window window, juce::Point<int>& point)
+    {
+        for (;;)
+        {
+            ::Window child = None;
+            int x = 0, y = 0;
+            if (! XTranslateCoordinates (display, window, window, point.x, point.y, &x, &y, &child) || child == None)
+                return window;
+
+            ::Window ignored = None;
+            XTranslateCoordinates (display, window, child, point.x, point.y, &point.x, &point.y, &ignored);
+            window = child;
+        }
+    }
+
+    // A press and release of the primary button at a point of the host's window, sent to
+    // the plug-in's own window under it; the view takes it on the host's run loop. Sent to
+    // the window itself, so other windows on the same X server cannot take the click.
+    void clickAt (juce::Component& hostWindow, juce::Point<int> position)
     {
         auto* display = testDisplay();
         ASSERT_NE (display, nullptr);
-        XTestFakeMotionEvent (display, -1, position.x, position.y, CurrentTime);
-        XTestFakeButtonEvent (display, Button1, True, CurrentTime);
-        XTestFakeButtonEvent (display, Button1, False, CurrentTime);
+
+        const auto root = DefaultRootWindow (display);
+        const auto top = (::Window) (juce::pointer_sized_uint) hostWindow.getWindowHandle();
+        ASSERT_NE (top, (::Window) None);
+
+        auto local = position;
+        const auto target = deepestWindowAt (display, top, local);
+        int rootX = 0, rootY = 0;
+        ::Window ignored = None;
+        XTranslateCoordinates (display, target, root, local.x, local.y, &rootX, &rootY, &ignored);
+
+        XEvent event {};
+        event.xbutton.type = ButtonPress;
+        event.xbutton.display = display;
+        event.xbutton.window = target;
+        event.xbutton.root = root;
+        event.xbutton.subwindow = None;
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = local.x;
+        event.xbutton.y = local.y;
+        event.xbutton.x_root = rootX;
+        event.xbutton.y_root = rootY;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent (display, target, True, ButtonPressMask, &event);
+
+        event.xbutton.type = ButtonRelease;
+        event.xbutton.state = Button1Mask;
+        XSendEvent (display, target, True, ButtonReleaseMask, &event);
         XFlush (display);
         HostWindow::settle();
     }
@@ -107,9 +149,6 @@ namespace
 
     TEST_F (HostedEditorTest, AClickOnTheTitleSwitchesBypassAllThroughTheHost)
     {
-        int dummy = 0;
-        ASSERT_TRUE (XTestQueryExtension (testDisplay(), &dummy, &dummy, &dummy, &dummy)) << "no test extension in the X server";
-
         auto* bypassAll = KorvaneRender::findParameter (plugin(), "bypassAll");
         ASSERT_NE (bypassAll, nullptr);
 
@@ -119,14 +158,13 @@ namespace
             ASSERT_EQ (window.editor->getWidth(), 800);
 
             // At 800 x 400 the title lies at (13, 5, 164, 51); the spectrum below it takes no such click.
-            const auto origin = window.editor->getScreenPosition();
-            const auto title = origin + juce::Point<int> (95, 30);
+            const juce::Point<int> title (95, 30);
 
-            clickOnScreen (title);
+            clickAt (*window.editor, title);
             EXPECT_EQ (bypassAll->getValue(), 1.0f) << "on";
-            clickOnScreen (title);
+            clickAt (*window.editor, title);
             EXPECT_EQ (bypassAll->getValue(), 0.0f) << "and off again";
-            clickOnScreen (origin + juce::Point<int> (400, 130));
+            clickAt (*window.editor, { 400, 130 });
             EXPECT_EQ (bypassAll->getValue(), 0.0f) << "a click outside the title";
         }
 
@@ -155,9 +193,8 @@ namespace
 
             // At 800 x 400: the settings button at (750, 17, 27, 29), then in the settings
             // panel the hard-clip tick box at (504, 222, 21, 21).
-            const auto origin = window.editor->getScreenPosition();
-            clickOnScreen (origin + juce::Point<int> (763, 31));
-            clickOnScreen (origin + juce::Point<int> (514, 232));
+            clickAt (*window.editor, { 763, 31 });
+            clickAt (*window.editor, { 514, 232 });
 
             EXPECT_EQ (savedHardClip(), "0");
             EXPECT_EQ (host.nonParameterStateChanges, 1);
