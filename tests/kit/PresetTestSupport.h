@@ -22,7 +22,7 @@ namespace presettest
     public:
         TemporaryFolder()
             : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("korvane-presets-test", {}, false))
+                          .getChildFile ("korvane-presets-test-" + juce::Uuid().toString())) // unique across processes run side by side
         {
             folder.createDirectory();
         }
