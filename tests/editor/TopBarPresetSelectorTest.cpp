@@ -2,6 +2,7 @@
 #include "editor/TopBarPresetSelector.h"
 
 #include "../kit/PresetTestSupport.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,19 @@ namespace
                     expected.insert (ranged->paramID);
 
         EXPECT_EQ (std::set<juce::String> (ids.begin(), ids.end()), expected);
+    }
+
+    TEST (TopBarPresetSelector, TakesTheProductsFolderUnderTheUsersHome)
+    {
+        const TemporaryHome home;
+        KorvaneAudioProcessor processor;
+        const auto ids = makePresetParameterIds();
+
+        const TopBarPresetSelector selector ("Korvane", processor.parameters, ids, processor.presetIdentity, "2.1.0",
+                                             [] {}, "");
+
+        EXPECT_EQ (selector.presetsFolder, home.getFolder().getChildFile (".local/share/Quillam/Korvane/Presets"));
+        EXPECT_TRUE (selector.userPresetsFolder.isDirectory());
     }
 
     //==============================================================================
