@@ -4,9 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
-// Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME into a fresh, empty temporary folder
-// for as long as it lives, so the editor's preferences file and the presets start out
-// absent and never touch the user's own.
+// Points HOME and XDG_CONFIG_HOME into a fresh, empty temporary folder for as long as it
+// lives, and unsets XDG_DATA_HOME, so the presets folder lies in the home too: the
+// editor's preferences file and the presets start out absent and never touch the user's own.
 class TemporaryHome
 {
 public:
@@ -14,10 +14,9 @@ public:
         : root (makeFolder()),
           home (root.getChildFile ("home")),
           configHome (root.getChildFile ("config")),
-          dataHome (root.getChildFile ("data")),
           homeVariable ("HOME", home.getFullPathName().toRawUTF8()),
           configVariable ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8()),
-          dataVariable ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8())
+          dataVariable ("XDG_DATA_HOME", nullptr)
     {
         home.createDirectory();
     }
@@ -41,7 +40,7 @@ public:
         return home.getChildFile ("Quillam").getChildFile ("Korvane.preferences");
     }
 
-    const juce::File root, home, configHome, dataHome;
+    const juce::File root, home, configHome;
 
 private:
     static juce::File makeFolder()
