@@ -1,4 +1,5 @@
 #include "HostedKorvane.h"
+#include "TemporaryHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,6 +10,9 @@ class HostedKorvaneEnvironment final : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // A host may build the editor just to ask whether there is one; its
+        // preferences and presets must not land in the user's folders.
+        home = std::make_unique<TemporaryHome>();
         juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         scanResult = KorvaneRender::RenderHost::describeModule (HostedKorvane::moduleFile(), description);
     }
@@ -16,8 +20,10 @@ public:
     void TearDown() override
     {
         juceInitialiser.reset();
+        home.reset();
     }
 
+    std::unique_ptr<TemporaryHome> home;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     juce::Result scanResult = juce::Result::fail ("the test environment was not set up");
     juce::PluginDescription description;
