@@ -58,6 +58,14 @@ struct DistortionControllerInternals
 
     bool hoverReadoutActive() const { return panel.hoverReadoutActive; }
 
+    // What the display shows now, through the function the last paint installed.
+    juce::String installedReadoutText() const
+    {
+        juce::String text;
+        panel.hoverReadoutText (text);
+        return text;
+    }
+
     DistortionController& panel;
 };
 
@@ -471,6 +479,91 @@ namespace
         // With the mouse over none of them, a paint shows no readout.
         guitest::paint (band2);
         EXPECT_FALSE (other.hoverReadoutActive());
+    }
+}
+
+namespace
+{
+    //==============================================================================
+    // The panel in a window of its own, so that the framework's mouse source finds the
+    // component under a moved mouse as it does in a host (the test environment has made
+    // the window-manager atoms that a desktop window needs).
+    class HoveredPanelTest : public DistortionControllerTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DistortionControllerTest::SetUp();
+            panel.setVisible (true);
+            panel.addToDesktop (0);
+        }
+
+        void moveMouseTo (juce::Point<int> position)
+        {
+            panel.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), {},
+                                               juce::MouseInputSource::defaultPressure,
+                                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        }
+
+        juce::Image paintWithMouseOver (const juce::Component& control)
+        {
+            moveMouseTo (panel.getLocalPoint (&control, control.getLocalBounds().getCentre()));
+            return guitest::paint (panel);
+        }
+
+        int accentPixelsInDisplay (const juce::Image& image)
+        {
+            return guitest::countPixels (image, internals.displayArea().toNearestInt(), guitest::opaque (theme().accent));
+        }
+    };
+
+    TEST_F (HoveredPanelTest, ReadoutCoversTheDisplayWhileTheMouseIsOverAControl)
+    {
+        const auto area = internals.displayArea();
+        const juce::Point<int> onOutline { (int) area.getCentreX(), (int) area.getBottom() };
+        const auto idle = paintWithMouseOver (panel); // over the display itself: no readout
+        ASSERT_FALSE (internals.hoverReadoutActive());
+        ASSERT_GT (accentPixelsInDisplay (idle), 0); // the pad point
+
+        const struct { const juce::Component& control; const char* text; } cases[] {
+            { internals.soloToggle(), "Solo: Off" },
+            { internals.inputSlider().slider, "Input: +0.0 dB" },
+            { internals.releaseOnlyToggle(), "Release Only: Off" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto image = paintWithMouseOver (c.control);
+            EXPECT_TRUE (internals.hoverReadoutActive()) << c.text;
+            EXPECT_EQ (internals.installedReadoutText(), juce::String (c.text));
+            EXPECT_EQ (accentPixelsInDisplay (image), 0) << c.text << ": the box covers the pad point";
+            EXPECT_GT (guitest::countPixels (image, area.reduced (area.getHeight() / 5.0f).toNearestInt(),
+                                             guitest::opaque (theme().text)), 0) << c.text;
+            EXPECT_TRUE (guitest::near (theme().text, 2) (image.getPixelAt (onOutline.x, onOutline.y)))
+                << c.text << ": the outline stays on top";
+        }
+
+        // Leaving the control ends the readout; the text function stays as it was.
+        const auto after = paintWithMouseOver (panel);
+        EXPECT_FALSE (internals.hoverReadoutActive());
+        EXPECT_EQ (internals.installedReadoutText(), juce::String ("Release Only: Off"));
+        EXPECT_GT (accentPixelsInDisplay (after), 0);
+    }
+
+    TEST_F (HoveredPanelTest, NoReadoutOverTheShapeControlsNorOverTheSensitivityUntilADynamicsModeIsOn)
+    {
+        for (const auto* control : { static_cast<const juce::Component*> (&internals.shapeBox()),
+                                     static_cast<const juce::Component*> (&internals.nextShapeButton()),
+                                     static_cast<const juce::Component*> (&internals.sensitivitySlider().slider) })
+        {
+            paintWithMouseOver (*control);
+            EXPECT_FALSE (internals.hoverReadoutActive()) << control->getName();
+        }
+
+        set ("processAttackBand1", 1.0f);
+        paintWithMouseOver (internals.sensitivitySlider().slider);
+        EXPECT_TRUE (internals.hoverReadoutActive());
+        EXPECT_EQ (internals.installedReadoutText(), juce::String ("Sensitivity: 50%"));
     }
 }
 

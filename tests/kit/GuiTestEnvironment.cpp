@@ -1,3 +1,5 @@
+#include "WindowManagerAtoms.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,10 +9,17 @@
 namespace
 {
     // The GUI tests need the framework's message manager, desktop and fonts for the whole run.
+    // The framework reads the window-manager atoms when it starts, so they are made first,
+    // for the tests that put a window on the desktop.
     class GuiTestEnvironment : public testing::Environment
     {
     public:
-        void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+        void SetUp() override
+        {
+            ensureWindowManagerAtoms();
+            initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        }
+
         void TearDown() override { initialiser.reset(); }
 
     private:

@@ -1,33 +1,13 @@
 #include "HostedKorvane.h"
 #include "TemporaryHome.h"
+#include "WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <X11/Xlib.h>
 
 #include <memory>
 
 namespace
 {
-    // The framework looks up some window-manager atoms without creating them; on a bare X
-    // server with no window manager they are missing, and a test process, unlike an
-    // application, has no X error handler to forgive a request that names one. Creating them
-    // on a connection that stays open for the whole run (so the server keeps them) avoids that.
-    void ensureWindowManagerAtoms()
-    {
-        static Display* const display = [] {
-            auto* opened = XOpenDisplay (nullptr);
-            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                                      "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
-                                      "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
-                                      "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS" })
-                if (opened != nullptr)
-                    XInternAtom (opened, name, False);
-            return opened;
-        }();
-        juce::ignoreUnused (display);
-    }
-
     // The plug-in's own view as a host shows it: in a window on the desktop.
     class HostWindow
     {
