@@ -156,3 +156,66 @@ namespace
         }
     }
 }
+
+namespace
+{
+    // The bar in a window of its own, dragged with the framework's own mouse handling.
+    class DraggedBottomBarTest : public BottomBarTest
+    {
+    protected:
+        void SetUp() override
+        {
+            BottomBarTest::SetUp();
+            bar.setVisible (true);
+            bar.addToDesktop (0);
+        }
+
+        void mouseAt (juce::Point<float> position, bool down)
+        {
+            // Far apart in time, so no two drags make a double click.
+            now += 10;
+            bar.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                             down ? juce::ModifierKeys::leftButtonModifier : 0,
+                                             juce::MouseInputSource::defaultPressure,
+                                             juce::MouseInputSource::defaultOrientation, now);
+        }
+
+        void dragHorizontally (const juce::Slider& slider, float distance)
+        {
+            now += 1000;
+            const auto start = slider.getBounds().getCentre().toFloat();
+            mouseAt (start, false);
+            mouseAt (start, true);
+            for (int step = 1; step <= 10; ++step)
+                mouseAt (start.translated (distance * (float) step / 10.0f, 0.0f), true);
+            mouseAt (start.translated (distance, 0.0f), false);
+        }
+
+        juce::int64 now = juce::Time::currentTimeMillis();
+    };
+
+    TEST_F (DraggedBottomBarTest, ADragMovesTheValueByItsShareOfTheFullRangeDistance)
+    {
+        const struct
+        {
+            const char* id;
+            juce::Slider& slider;
+            float start, distance, expected;
+        } cases[] {
+            { ParameterIds::oversampleRate, internals.oversamplingSlider(), 0.0f, 100.0f, 3.0f }, // all four choices
+            { ParameterIds::oversampleRate, internals.oversamplingSlider(), 0.0f, 34.0f, 1.0f },
+            { ParameterIds::masterInput, internals.masterInputSlider(), 0.0f, 400.0f, 1.0f }, // half of 800 pixels
+            { ParameterIds::masterInput, internals.masterInputSlider(), 0.0f, 200.0f, 0.5f },
+            { ParameterIds::masterOutput, internals.masterOutputSlider(), 0.0f, -200.0f, -0.5f },
+            { ParameterIds::masterMix, internals.masterMixSlider(), 1.0f, -0.5f * (float) juce::Slider().getMouseDragSensitivity(), 0.5f },
+        };
+
+        for (const auto& c : cases)
+        {
+            processor.setParameterPlainValue (c.id, c.start);
+            dragHorizontally (c.slider, c.distance);
+            EXPECT_NEAR (processor.parameters.getRawParameterValue (c.id)->load(), c.expected, 1.0e-3f)
+                << c.id << " dragged by " << c.distance;
+        }
+    }
+}
