@@ -174,10 +174,7 @@ namespace
         {
             // Far apart in time, so no two drags make a double click.
             now += 10;
-            bar.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
-                                             down ? juce::ModifierKeys::leftButtonModifier : 0,
-                                             juce::MouseInputSource::defaultPressure,
-                                             juce::MouseInputSource::defaultOrientation, now);
+            guitest::moveMouseInWindow (bar, position, down, now);
         }
 
         void dragHorizontally (const juce::Slider& slider, float distance)

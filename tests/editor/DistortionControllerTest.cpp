@@ -500,9 +500,7 @@ namespace
 
         void moveMouseTo (juce::Point<int> position)
         {
-            panel.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), {},
-                                               juce::MouseInputSource::defaultPressure,
-                                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+            guitest::moveMouseInWindow (panel, position.toFloat(), false, juce::Time::currentTimeMillis());
         }
 
         juce::Image paintWithMouseOver (const juce::Component& control)

@@ -99,4 +99,16 @@ namespace guitest
                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                  juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false };
     }
+
+    // The mouse at a position in the window of a component that is on the desktop, as
+    // the window's own events would move it: the framework finds the component under it,
+    // sends enters, exits, presses, drags and releases, and counts clicks by the time
+    // (milliseconds) given.
+    inline void moveMouseInWindow (juce::Component& windowed, juce::Point<float> position, bool buttonDown, juce::int64 time)
+    {
+        windowed.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                              buttonDown ? juce::ModifierKeys::leftButtonModifier : 0,
+                                              juce::MouseInputSource::defaultPressure,
+                                              juce::MouseInputSource::defaultOrientation, time);
+    }
 }
