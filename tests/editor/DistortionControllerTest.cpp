@@ -498,14 +498,32 @@ namespace
             panel.addToDesktop (0);
         }
 
-        void moveMouseTo (juce::Point<int> position)
+        void mouseAt (juce::Point<float> position, bool buttonDown)
         {
-            guitest::moveMouseInWindow (panel, position.toFloat(), false, juce::Time::currentTimeMillis());
+            now += 20; // well within the double-click time
+            guitest::moveMouseInWindow (panel, position, buttonDown, now);
         }
+
+        juce::Point<float> centreOf (const juce::Component& control) const
+        {
+            return panel.getLocalPoint (&control, control.getLocalBounds().getCentre()).toFloat();
+        }
+
+        void dragHorizontally (juce::Point<float> start, float distance)
+        {
+            now += 1000;
+            mouseAt (start, false);
+            mouseAt (start, true);
+            for (int step = 1; step <= 10; ++step)
+                mouseAt (start.translated (distance * (float) step / 10.0f, 0.0f), true);
+            mouseAt (start.translated (distance, 0.0f), false);
+        }
+
+        juce::int64 now = juce::Time::currentTimeMillis();
 
         juce::Image paintWithMouseOver (const juce::Component& control)
         {
-            moveMouseTo (panel.getLocalPoint (&control, control.getLocalBounds().getCentre()));
+            mouseAt (centreOf (control), false);
             return guitest::paint (panel);
         }
 
@@ -562,6 +580,44 @@ namespace
         paintWithMouseOver (internals.sensitivitySlider().slider);
         EXPECT_TRUE (internals.hoverReadoutActive());
         EXPECT_EQ (internals.installedReadoutText(), juce::String ("Sensitivity: 50%"));
+    }
+
+    TEST_F (HoveredPanelTest, TheSensitivitySliderTakesADragOnlyInADynamicsMode)
+    {
+        const auto start = centreOf (internals.sensitivitySlider());
+
+        dragHorizontally (start, 30.0f);
+        EXPECT_FLOAT_EQ (value ("dynamicsSensitivityBand1"), 0.0f) << "no dynamics mode: the drag reaches nothing";
+
+        set ("processReleaseBand1", 1.0f);
+        dragHorizontally (start, 30.0f);
+        EXPECT_GT (value ("dynamicsSensitivityBand1"), 0.1f) << "release only: the slider follows the drag";
+    }
+
+    TEST_F (HoveredPanelTest, ADoubleClickOnTheDisplayEndsAtZeroAfterBothPressGesturesHaveClosed)
+    {
+        set ("driveBand1", 0.6f);
+        set ("mixBand1", 0.3f);
+        HostRecorder host (processor);
+        const juce::Point<float> onDisplay { 100.0f, 40.0f };
+
+        mouseAt (onDisplay, false);
+        for (int click = 0; click < 2; ++click)
+        {
+            mouseAt (onDisplay, true);
+            mouseAt (onDisplay, false);
+        }
+
+        EXPECT_FLOAT_EQ (value ("driveBand1"), 0.0f);
+        EXPECT_FLOAT_EQ (value ("mixBand1"), 0.0f);
+        EXPECT_NEAR (internals.padPoint().x, internals.padArea().getX(), 1.0e-3f);
+        EXPECT_NEAR (internals.padPoint().y, internals.padArea().getBottom(), 1.0e-3f);
+        ASSERT_GE (host.events.size(), 4);
+        juce::StringArray last;
+        for (int index = host.events.size() - 4; index < host.events.size(); ++index)
+            last.add (host.events[index]);
+        EXPECT_EQ (last.joinIntoString (", "), "end mixBand1, end driveBand1, value driveBand1, value mixBand1")
+            << host.events.joinIntoString (", ");
     }
 }
 
