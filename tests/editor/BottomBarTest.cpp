@@ -170,22 +170,9 @@ namespace
             bar.addToDesktop (0);
         }
 
-        void mouseAt (juce::Point<float> position, bool down)
-        {
-            // Far apart in time, so no two drags make a double click.
-            now += 10;
-            guitest::moveMouseInWindow (bar, position, down, now);
-        }
-
         void dragHorizontally (const juce::Slider& slider, float distance)
         {
-            now += 1000;
-            const auto start = slider.getBounds().getCentre().toFloat();
-            mouseAt (start, false);
-            mouseAt (start, true);
-            for (int step = 1; step <= 10; ++step)
-                mouseAt (start.translated (distance * (float) step / 10.0f, 0.0f), true);
-            mouseAt (start.translated (distance, 0.0f), false);
+            guitest::dragInWindow (bar, slider.getBounds().getCentre().toFloat(), distance, now);
         }
 
         juce::int64 now = juce::Time::currentTimeMillis();

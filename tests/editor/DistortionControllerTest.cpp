@@ -511,12 +511,7 @@ namespace
 
         void dragHorizontally (juce::Point<float> start, float distance)
         {
-            now += 1000;
-            mouseAt (start, false);
-            mouseAt (start, true);
-            for (int step = 1; step <= 10; ++step)
-                mouseAt (start.translated (distance * (float) step / 10.0f, 0.0f), true);
-            mouseAt (start.translated (distance, 0.0f), false);
+            guitest::dragInWindow (panel, start, distance, now);
         }
 
         juce::int64 now = juce::Time::currentTimeMillis();

@@ -111,4 +111,23 @@ namespace guitest
                                               juce::MouseInputSource::defaultPressure,
                                               juce::MouseInputSource::defaultOrientation, time);
     }
+
+    // A horizontal drag in a component's window: a press, ten steps and a release, 20 ms
+    // apart. It starts a second after the time given, which it advances to its end, so
+    // that no two drags make a double click.
+    inline void dragInWindow (juce::Component& windowed, juce::Point<float> start, float distance, juce::int64& time)
+    {
+        time += 1000;
+        auto mouseAt = [&] (juce::Point<float> position, bool buttonDown)
+        {
+            time += 20;
+            moveMouseInWindow (windowed, position, buttonDown, time);
+        };
+
+        mouseAt (start, false);
+        mouseAt (start, true);
+        for (int step = 1; step <= 10; ++step)
+            mouseAt (start.translated (distance * (float) step / 10.0f, 0.0f), true);
+        mouseAt (start.translated (distance, 0.0f), false);
+    }
 }
