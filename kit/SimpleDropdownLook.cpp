@@ -2,6 +2,7 @@
 
 #include "kit/FitTextWithEllipsis.h"
 #include "kit/Icons.h"
+#include "kit/UIFont.h"
 
 namespace QM
 {
@@ -65,7 +66,7 @@ namespace QM
 
         label.setBounds (inset, 0, juce::jmax (0, width - 2 * inset), juce::jmax (0, box.getHeight()));
         label.setJustificationType (juce::Justification::left);
-        label.setFont (boxFont);
+        label.setFont (fontForText (boxFont, label.getText()));
         label.setBorderSize (juce::BorderSize<int> (0));
     }
 
@@ -82,7 +83,9 @@ namespace QM
     // Lets a box with no selected item show a text of the owner's choosing, such as a preset name.
     void SimpleDropdownLook::drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox& box, juce::Label& label)
     {
-        label.setText (box.getTextWhenNothingSelected(), juce::dontSendNotification);
+        const auto text = box.getTextWhenNothingSelected();
+        label.setFont (fontForText (boxFont, text));
+        label.setText (text, juce::dontSendNotification);
     }
 
     void SimpleDropdownLook::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
@@ -97,11 +100,12 @@ namespace QM
                                                 const juce::String& text, const juce::String&,
                                                 const juce::Drawable*, const juce::Colour*)
     {
+        const auto font = fontForText (itemFont, text);
         auto shownText = text;
-        fitTextWithEllipsis ((int) ((float) area.getWidth() * 0.85f), itemFont, shownText);
+        fitTextWithEllipsis ((int) ((float) area.getWidth() * 0.85f), font, shownText);
 
         g.setColour (foregroundColour);
-        g.setFont (isHighlighted ? itemFont.withHeight (itemFont.getHeight() * 1.1f) : itemFont);
+        g.setFont (isHighlighted ? font.withHeight (font.getHeight() * 1.1f) : font);
         g.drawSingleLineText (shownText, area.getX() + itemTextInset,
                               area.getY() + (int) ((float) area.getHeight() / 1.45f), itemJustification);
 

@@ -1,6 +1,7 @@
 #include "kit/UIFont.h"
 
 #include "kit/EmbeddedResources.h"
+#include "kit/FontCoverage.h"
 
 #include <cstdint>
 
@@ -42,11 +43,25 @@ namespace QM
             return typeface != nullptr && typeface->getName().isNotEmpty();
         }
 
+        constexpr const char* uiFontResource = "days_one_ttf";
+
         juce::Font makeUIFontPrototype()
         {
             int size = 0;
-            const auto* data = lookupEmbeddedResource ("days_one_ttf", size);
+            const auto* data = lookupEmbeddedResource (uiFontResource, size);
             return makeFontFromTypefaceData (data, static_cast<size_t> (size));
+        }
+
+        const FontCoverage& uiFontCoverage()
+        {
+            static const FontCoverage coverage = []
+            {
+                int size = 0;
+                const auto* data = lookupEmbeddedResource (uiFontResource, size);
+                return FontCoverage::fromFontData (data, static_cast<size_t> (size));
+            }();
+
+            return coverage;
         }
     }
 
@@ -65,5 +80,18 @@ namespace QM
 
         juce::Font::setDefaultMinimumHorizontalScaleFactor (1.0f);
         return prototype.withHeight (height);
+    }
+
+    bool uiFontCanShow (const juce::String& text)
+    {
+        return uiFontCoverage().coversAll (text);
+    }
+
+    juce::Font fontForText (const juce::Font& font, const juce::String& text)
+    {
+        if (font.getTypefaceName() != getUIFont (font.getHeight()).getTypefaceName() || uiFontCanShow (text))
+            return font;
+
+        return { juce::Font::getDefaultSansSerifFontName(), font.getHeight(), juce::Font::plain };
     }
 }

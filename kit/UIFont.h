@@ -14,4 +14,12 @@ namespace QM
     // A font on the typeface made from TrueType bytes, or the framework's default
     // font when no usable typeface can be made from them.
     juce::Font makeFontFromTypefaceData (const void* data, size_t sizeInBytes);
+
+    // Whether the UI font has a glyph of its own for every character of the text.
+    bool uiFontCanShow (const juce::String& text);
+
+    // The font to draw user text in, such as a preset name: the given font, or, when
+    // that is the UI font and the text holds characters it lacks, the framework's
+    // default sans-serif font at the same height, so that the text stays readable.
+    juce::Font fontForText (const juce::Font& font, const juce::String& text);
 }

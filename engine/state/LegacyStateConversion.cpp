@@ -98,9 +98,8 @@ int bandCountForMultiband (bool multibandOn)
     return multibandOn ? 3 : 1;
 }
 
-void applyBandCountAndCutoffs (int bandCount, float oldHighCutoff, const PlainValueSetter& setPlainValue)
+void applyConvertedCutoffs (float oldHighCutoff, const PlainValueSetter& setPlainValue)
 {
-    setPlainValue (ParameterIds::numBands, static_cast<float> (bandCount));
     setPlainValue (ParameterIds::midBandCutoff, oldHighCutoff);
     setPlainValue (ParameterIds::highBandCutoff, convertedHighCutoff);
 }
@@ -115,7 +114,8 @@ void convertFirstVersionState (const juce::XmlElement& state,
         return;
 
     const auto loadedHighCutoff = parameters.getRawParameterValue (ParameterIds::highBandCutoff)->load();
-    applyBandCountAndCutoffs (bandCountForMultiband (markers.multibandOn), loadedHighCutoff, setPlainValue);
+    setPlainValue (ParameterIds::numBands, static_cast<float> (bandCountForMultiband (markers.multibandOn)));
+    applyConvertedCutoffs (loadedHighCutoff, setPlainValue);
 
     for (const auto* child : state.getChildIterator())
     {

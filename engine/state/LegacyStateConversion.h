@@ -34,9 +34,9 @@ int bandCountForMultiband (bool multibandOn);
 
 using PlainValueSetter = std::function<void (const juce::String& parameterId, float plainValue)>;
 
-// Sets the band count and makes room for the new crossover: the old high cutoff
-// becomes the middle one and the high one moves to a fixed place.
-void applyBandCountAndCutoffs (int bandCount, float oldHighCutoff, const PlainValueSetter& setPlainValue);
+// Makes room for the new crossover: the old high cutoff becomes the middle one and
+// the high one moves to a fixed place.
+void applyConvertedCutoffs (float oldHighCutoff, const PlainValueSetter& setPlainValue);
 
 // When state is a first-version state (a "multiband" child and no "numBands"
 // child), moves its values onto the current parameters, assuming the tree has

@@ -179,4 +179,34 @@ namespace
         ASSERT_FALSE (ink.isEmpty());
         EXPECT_LE (ink.getRight(), 10 + 85 + 1);
     }
+
+    TEST_F (SimpleDropdownLookTest, TextTheUIFontLacksIsDrawnInTheDefaultSansFont)
+    {
+        const auto greek = juce::String::fromUTF8 ("\xce\xbb-Pad \xce\xa9");
+        const juce::Font sans (juce::Font::getDefaultSansSerifFontName(), 20.0f, juce::Font::plain);
+        const juce::Rectangle<int> area { 0, 0, 200, 40 };
+
+        look.itemFont = sans;
+        const auto greekInSans = drawItem (area, greek, false, false);
+        const auto latinInSans = drawItem (area, "Warm", false, false);
+        look.itemFont = QM::getUIFont (20.0f);
+        const auto greekFromUIFont = drawItem (area, greek, false, false);
+        const auto latinFromUIFont = drawItem (area, "Warm", false, false);
+
+        EXPECT_GT (guitest::countPixels (greekFromUIFont, guitest::anyInk()), 0);
+        EXPECT_TRUE (guitest::samePixels (greekFromUIFont, greekInSans));
+        EXPECT_FALSE (guitest::samePixels (latinFromUIFont, latinInSans));
+
+        look.boxFont = QM::getUIFont (20.0f);
+        box.setTextWhenNothingSelected (greek);
+        guitest::paint (box);
+        EXPECT_EQ (label().getFont().getTypefaceName(), sans.getTypefaceName());
+
+        box.setTextWhenNothingSelected ("Warm");
+        box.setSelectedId (1, juce::dontSendNotification);
+        box.setSelectedId (0, juce::dontSendNotification);
+        guitest::paint (box);
+        EXPECT_EQ (label().getText(), "Warm");
+        EXPECT_EQ (label().getFont().getTypefaceName(), "Days One");
+    }
 }

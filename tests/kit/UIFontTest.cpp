@@ -1,4 +1,5 @@
 #include "kit/EmbeddedResources.h"
+#include "kit/FontCoverage.h"
 #include "kit/UIFont.h"
 
 #include <gtest/gtest.h>
@@ -111,5 +112,90 @@ namespace
             EXPECT_EQ (QM::makeFontFromTypefaceData (c.data, c.size).getTypefaceName(), defaultName) << c.what;
 
         EXPECT_EQ (QM::makeFontFromTypefaceData (font, (size_t) size).getTypefaceName(), "Days One");
+    }
+
+    juce::Path outlineOf (const juce::Font& font, const juce::String& text)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+        juce::Path path;
+        glyphs.createPath (path);
+        return path;
+    }
+
+    TEST (UIFont, CoversLatinAndCyrillicButNotGreek)
+    {
+        const struct { const char* utf8; bool covered; } cases[] {
+            { "Korvane Warm Pad 01 (v2)", true },
+            { "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9\x65 \xe2\x82\xac", true },                        // accents, euro sign
+            { "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9 \xd0\x96\xd1\x83\xd0\xba", true },   // Cyrillic
+            { "\xd0\x81\xd0\xb6\xd0\xb8\xd0\xba \xe2\x84\x96" "5", true },                          // Cyrillic, numero sign
+            { "\xce\xbb-Pad", false },                                                               // Greek lambda
+            { "Pad \xe6\x97\xa5\xe6\x9c\xac", false },                                               // CJK
+            { "\xc5\x81\xc3\xb3\x64\xc5\xba", false },                                               // Polish L with stroke
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (QM::uiFontCanShow (juce::String::fromUTF8 (c.utf8)), c.covered) << c.utf8;
+    }
+
+    TEST (UIFont, CyrillicGlyphsAreTheUIFontsOwn)
+    {
+        // The platform's font engine may borrow missing glyphs from its fallback font;
+        // the embedded font must draw Cyrillic itself.
+        const auto zhe = juce::String::fromUTF8 ("\xd0\x96");
+        const juce::Font sans (juce::Font::getDefaultSansSerifFontName(), 40.0f, juce::Font::plain);
+        const auto own = outlineOf (QM::getUIFont (40.0f), zhe);
+        const auto borrowed = outlineOf (sans, zhe);
+
+        ASSERT_FALSE (own.isEmpty());
+        ASSERT_FALSE (borrowed.isEmpty());
+        EXPECT_NE (own.getBounds(), borrowed.getBounds());
+    }
+
+    TEST (FontCoverage, DataWithoutACharacterMapCoversNothing)
+    {
+        const char garbage[64] = { 0, 1, 0, 0, 0, 1 }; // claims one table that is not there
+        int size = 0;
+        const auto* font = QM::lookupEmbeddedResource ("days_one_ttf", size);
+
+        const struct { const char* what; const void* data; size_t size; } cases[] {
+            { "null", nullptr, 100 }, { "garbage", garbage, sizeof (garbage) }, { "header only", font, 12 },
+            { "cut before the character map", font, 400 },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto coverage = QM::FontCoverage::fromFontData (c.data, c.size);
+            EXPECT_FALSE (coverage.covers ('A')) << c.what;
+            EXPECT_TRUE (coverage.coversAll ({})) << c.what;
+        }
+
+        const auto whole = QM::FontCoverage::fromFontData (font, (size_t) size);
+        EXPECT_TRUE (whole.covers ('A'));
+        EXPECT_TRUE (whole.covers (0x0416));   // Cyrillic Zhe
+        EXPECT_FALSE (whole.covers (0x03BB));  // Greek lambda
+        EXPECT_FALSE (whole.covers (0x1F600)); // beyond the basic plane
+    }
+
+    TEST (UIFont, TextTheUIFontLacksIsDrawnInTheDefaultSansFont)
+    {
+        const auto ui = QM::getUIFont (18.0f);
+        const juce::Font other ("Some Other Font", 18.0f, juce::Font::plain);
+        const auto sansName = juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::plain).getTypefaceName();
+
+        const struct { const char* what; juce::Font font; const char* utf8; juce::String typeface; } cases[] {
+            { "Latin in the UI font", ui, "Warm", "Days One" },
+            { "Cyrillic in the UI font", ui, "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9", "Days One" },
+            { "Greek in the UI font", ui, "\xce\xbb-Pad", sansName },
+            { "Greek in another font", other, "\xce\xbb-Pad", other.getTypefaceName() },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto chosen = QM::fontForText (c.font, juce::String::fromUTF8 (c.utf8));
+            EXPECT_EQ (chosen.getTypefaceName(), c.typeface) << c.what;
+            EXPECT_FLOAT_EQ (chosen.getHeight(), 18.0f) << c.what;
+        }
     }
 }

@@ -1,35 +1,23 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "ScopedEnvironmentVariable.h"
 
-#include <cstdlib>
+#include <juce_core/juce_core.h>
 
 // Points HOME at a fresh, empty temporary folder for as long as it lives, so the
 // editor's preferences file starts out absent and never touches the user's own.
+// XDG_DATA_HOME is unset for as long, so the presets folder lies in it too.
 class TemporaryHome
 {
 public:
     TemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("korvane-home-" + juce::Uuid().toString()))
+        : folder (makeFolder()),
+          home ("HOME", folder.getFullPathName().toRawUTF8()),
+          dataHome ("XDG_DATA_HOME", nullptr)
     {
-        const auto* oldHome = std::getenv ("HOME");
-        hadHome = oldHome != nullptr;
-        savedHome = hadHome ? juce::String (oldHome) : juce::String();
-
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
-    ~TemporaryHome()
-    {
-        if (hadHome)
-            setenv ("HOME", savedHome.toRawUTF8(), 1);
-        else
-            unsetenv ("HOME");
-
-        folder.deleteRecursively();
-    }
+    ~TemporaryHome() { folder.deleteRecursively(); }
 
     TemporaryHome (const TemporaryHome&) = delete;
     TemporaryHome& operator= (const TemporaryHome&) = delete;
@@ -42,7 +30,14 @@ public:
     }
 
 private:
-    juce::File folder;
-    juce::String savedHome;
-    bool hadHome = false;
+    static juce::File makeFolder()
+    {
+        const auto created = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                 .getChildFile ("korvane-home-" + juce::Uuid().toString());
+        created.createDirectory();
+        return created;
+    }
+
+    const juce::File folder;
+    const ScopedEnvironmentVariable home, dataHome;
 };

@@ -2,6 +2,8 @@
 
 #include "editor/DistortionController.h"
 #include "editor/LetterButtonsLook.h"
+#include "editor/PresetParameterIds.h"
+#include "editor/TopBarPresetSelector.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/BasicLinearSlider.h"
 #include "kit/Icons.h"
@@ -155,13 +157,15 @@ namespace
             struct Item { const char* text; bool highlighted, hasSubMenu; };
             const Item items[] { { "Soft Clip", false, false }, { "Hard Clip", true, false },
                                  { "Saturation", false, true }, { "Tape", true, true },
-                                 { "A preset name far too long for the menu", false, false } };
+                                 { "A preset name far too long for the menu", false, false },
+                                 { "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9 \xd0\xb1\xd0\xb0\xd1\x81", false, false },
+                                 { "\xce\x9b\xce\xac\xce\xbc\xcf\x80\xce\xb1 (sans)", false, false } };
 
             const auto itemHeight = getHeight() / (int) std::size (items);
             for (int i = 0; i < (int) std::size (items); ++i)
                 look.drawPopupMenuItem (g, { 0, i * itemHeight, getWidth(), itemHeight }, false, true,
-                                        items[i].highlighted, false, items[i].hasSubMenu, items[i].text, {},
-                                        nullptr, nullptr);
+                                        items[i].highlighted, false, items[i].hasSubMenu,
+                                        juce::String::fromUTF8 (items[i].text), {}, nullptr, nullptr);
         }
 
     private:
@@ -176,8 +180,76 @@ namespace
         look.lastBoxWidth = 160;
 
         std::vector<GallerySheet::Sample> samples;
-        samples.push_back (sample ("2nd and 4th highlighted", std::make_unique<PopupSample> (look), 160, 5 * 33));
+        samples.push_back (sample ("2nd and 4th highlighted", std::make_unique<PopupSample> (look), 160, 7 * 33));
         sheet.addRow ("Drop-down menu", std::move (samples));
+    }
+
+    //==============================================================================
+    // The top bar's preset selector with a name of its own, styled as the top bar
+    // styles it. Its presets folder is a temporary one, removed with the sample.
+    class PresetSelectorSample : public juce::Component
+    {
+    public:
+        PresetSelectorSample (KorvaneAudioProcessor& processor, const ColourTheme& themeToUse, const juce::String& name)
+            : theme (themeToUse),
+              folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("korvane-gallery-presets", {}, false)),
+              selector ("Korvane", processor.parameters, ids, identity, "2.1.0", [] {}, "", folder)
+        {
+            identity.setName (name);
+            selector.boxLook.textInsetDivisor = 30.0f;
+            selector.boxLook.itemInsetDivisor = 20.0f;
+            addAndMakeVisible (selector);
+        }
+
+        ~PresetSelectorSample() override { folder.deleteRecursively(); }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (theme.background);
+            selector.setThemeColours (theme.text, theme.background, theme.accent);
+        }
+
+        void resized() override
+        {
+            const auto font = QM::getUIFont ((float) getHeight() / 1.45f);
+            selector.boxLook.boxFont = font;
+            selector.boxLook.itemFont = font;
+            selector.saveLook.font = font;
+            selector.arrowAreaWidthDivisor = 7.0f;
+            selector.arrowInsetDivisor = 3.3f;
+            selector.arrowOffset = -(float) getWidth() / 100.0f;
+            selector.boxLook.outlineDivisor = 8.5f;
+            selector.boxLook.cornerDivisor = 7.0f;
+            selector.saveLook.outlineDivisor = 8.5f;
+            selector.saveLook.cornerDivisor = 7.0f;
+            selector.setBounds (getLocalBounds());
+        }
+
+    private:
+        const ColourTheme& theme;
+        const juce::File folder;
+        const std::vector<juce::String> ids = makePresetParameterIds();
+        PresetIdentity identity;
+        TopBarPresetSelector selector;
+    };
+
+    void addPresetSelectorRow (GallerySheet& sheet)
+    {
+        const struct { const char* caption; const char* name; } names[] {
+            { "init", "-init-" },
+            { "modified", "Warm Tape*" },
+            { "long name", "A preset name far too long for the box of the selector" },
+            { "Cyrillic", "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9 \xd0\xbb\xd0\xb0\xd0\xbc\xd0\xbf\xd0\xbe\xd0\xb2\xd1\x8b\xd0\xb9 \xd0\x96" },
+            { "Greek: default sans", "\xce\x9b\xce\xac\xce\xbc\xcf\x80\xce\xb1 \xce\xa9" },
+        };
+
+        std::vector<GallerySheet::Sample> samples;
+        for (const auto& n : names)
+            samples.push_back (sample (n.caption, std::make_unique<PresetSelectorSample> (sheet.processor, sheet.theme,
+                                                                                         juce::String::fromUTF8 (n.name)),
+                                       335, 23));
+        sheet.addRow ("Preset selector", std::move (samples));
     }
 
     //==============================================================================
@@ -355,6 +427,7 @@ void addAllGalleryRows (GallerySheet& sheet)
     addPathButtonRow (sheet);
     addDropdownRow (sheet);
     addPopupRow (sheet);
+    addPresetSelectorRow (sheet);
     addSliderRow (sheet);
     addLetterButtonsRow (sheet);
     addOverlayRow (sheet);

@@ -82,13 +82,15 @@ namespace
         return written;
     }
 
-    // The editor stores its width in the preferences: keep the user's own file out of it.
+    // The editor stores its width in the preferences and makes the presets folder:
+    // keep the user's own files out of it.
     juce::File useTemporaryHome()
     {
         const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                               .getChildFile ("korvane-snapshot-home-" + juce::Uuid().toString());
         home.createDirectory();
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        unsetenv ("XDG_DATA_HOME");
         return home;
     }
 }

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "editor/PresetParameterIds.h"
+#include "engine/KorvaneAudioProcessor.h"
+#include "kit/PresetSelector.h"
+
+#include "ScopedEnvironmentVariable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Helpers for the preset tests: a folder of their own, preset files written by
+// hand, and a selector on a real processor.
+namespace presettest
+{
+    // A fresh folder under the system's temporary folder, removed with everything in it.
+    class TemporaryFolder
+    {
+    public:
+        TemporaryFolder()
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("korvane-presets-test", {}, false))
+        {
+            folder.createDirectory();
+        }
+
+        ~TemporaryFolder() { folder.deleteRecursively(); }
+
+        const juce::File folder;
+    };
+
+    using Attributes = std::vector<std::pair<juce::String, juce::String>>;
+
+    // A preset file with exactly these attributes, its folders created as needed.
+    inline juce::File writePreset (const juce::File& file, const Attributes& attributes)
+    {
+        juce::XmlElement preset ("xmlToSave");
+        for (const auto& [name, value] : attributes)
+            preset.setAttribute (name, value);
+
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (preset.writeTo (file)) << file.getFullPathName();
+        return file;
+    }
+
+    inline juce::File writeText (const juce::File& file, const juce::String& text)
+    {
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithText (text)) << file.getFullPathName();
+        return file;
+    }
+
+    // Lets the box deliver the changes it sends asynchronously.
+    inline void deliverAsyncChanges()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    }
+
+    // A selector of the given class on a fresh processor, with presets in a temporary
+    // folder and problems collected instead of shown.
+    template <typename Selector>
+    class SelectorFixture : public testing::Test
+    {
+    protected:
+        void SetUp() override { makeSelector(); }
+
+        void makeSelector()
+        {
+            selector.reset();
+            selector = std::make_unique<Selector> ("Korvane", processor.parameters, ids, processor.presetIdentity, "2.1.0",
+                                                   [this] { ++presetChanges; }, "", temp.folder);
+            selector->showProblem = [this] (const juce::String& message) { problems.add (message); };
+            selector->setSize (335, 23);
+        }
+
+        float plain (const juce::String& id) const { return processor.parameters.getRawParameterValue (id)->load(); }
+        void setPlain (const juce::String& id, float value) { processor.setParameterPlainValue (id, value); }
+
+        float defaultOf (const juce::String& id) const
+        {
+            const auto* parameter = processor.parameters.getParameter (id);
+            return parameter->convertFrom0to1 (parameter->getDefaultValue());
+        }
+
+        // Chooses a menu item as a click in the pop-up does.
+        void choose (int itemId) { selector->presetBox.setSelectedId (itemId, juce::sendNotificationSync); }
+
+        void step (int direction)
+        {
+            selector->stepPreset (direction);
+            deliverAsyncChanges();
+        }
+
+        juce::File preset (const juce::String& relativePath) const { return temp.folder.getChildFile (relativePath); }
+
+        juce::String shownName() const { return selector->presetBox.getTextWhenNothingSelected(); }
+        PresetIdentity::Values identity() const { return processor.presetIdentity.get(); }
+
+        TemporaryFolder temp;
+        KorvaneAudioProcessor processor;
+        const std::vector<juce::String> ids = makePresetParameterIds();
+        std::unique_ptr<Selector> selector;
+        juce::StringArray problems;
+        int presetChanges = 0;
+    };
+}
