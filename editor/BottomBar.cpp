@@ -1,6 +1,7 @@
 #include "editor/BottomBar.h"
 
 #include "editor/ChainLinkIcon.h"
+#include "editor/EditorColours.h"
 #include "engine/KorvaneAudioProcessor.h"
 
 #include <array>
@@ -68,16 +69,13 @@ void BottomBar::addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachmen
 
 void BottomBar::paint (juce::Graphics& g)
 {
-    const auto& theme = processor.colourThemes[(size_t) processor.currentThemeIndex];
+    const auto& theme = currentTheme (processor);
 
     g.setColour (theme.dimmed);
     g.strokePath (separatorPath, separatorStroke);
 
-    bandLockLook.iconColourOff = theme.dimmed;
-    bandLockLook.iconColourOn = theme.text;
-    bandLockLook.outlineColour = juce::Colour (0xFF292929);
-    bandLockLook.plateColourOff = juce::Colour (0xFFBEBEBE);
-    bandLockLook.plateColourOn = juce::Colour (0xFFF24F4F);
+    // The lock icon is dimmed while the band lock is off.
+    setPathButtonColours (bandLockLook, theme.dimmed, theme.text);
 }
 
 void BottomBar::resized()

@@ -1,5 +1,6 @@
 #include "editor/BottomSlidersLook.h"
 
+#include "editor/EditorColours.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/UIFont.h"
 
@@ -49,7 +50,7 @@ void BottomSlidersLook::drawRotarySlider (juce::Graphics& g, int, int, int, int,
 {
     const auto width = (float) slider.getWidth();
     const auto height = (float) slider.getHeight();
-    const auto& theme = processor->colourThemes[(size_t) processor->currentThemeIndex];
+    const auto& theme = currentTheme (*processor);
 
     juce::String caption, value;
     float captionWidth = 0.0f;

@@ -1,6 +1,7 @@
 #include "editor/DistortionController.h"
 
 #include "editor/DynamicsIcons.h"
+#include "editor/EditorColours.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/dsp/BandShaping.h"
 #include "engine/dsp/DistortionCurve.h"
@@ -12,10 +13,6 @@ namespace
 {
     namespace id = ParameterIds;
 
-    // Fixed colours that the path-button looks take beside the two theme colours.
-    const juce::Colour pathOutline { 0xFF292929 };
-    const juce::Colour pathPlateOff { 0xFFBEBEBE };
-    const juce::Colour pathPlateOn { 0xFFF24F4F };
     constexpr juce::uint8 veilAlpha = 0xBF;
 
     int bandIndexFor (const juce::String& bandId)
@@ -49,20 +46,6 @@ namespace
     float fractionAlong (float offset, float span)
     {
         return span > 0.0f ? offset / span : 0.0f;
-    }
-
-    const ColourTheme& currentTheme (const KorvaneAudioProcessor& processor)
-    {
-        return (*processor.themeTable)[(size_t) processor.currentThemeIndex];
-    }
-
-    void setPathButtonColours (QM::SimplePathButtonLook& look, juce::Colour off, juce::Colour on)
-    {
-        look.iconColourOff = off;
-        look.iconColourOn = on;
-        look.outlineColour = pathOutline;
-        look.plateColourOff = pathPlateOff;
-        look.plateColourOn = pathPlateOn;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "editor/KorvaneAudioProcessorEditor.h"
 
-#include "editor/CurrentTheme.h"
+#include "editor/EditorColours.h"
 #include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
 

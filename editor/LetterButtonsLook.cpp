@@ -1,5 +1,6 @@
 #include "editor/LetterButtonsLook.h"
 
+#include "editor/EditorColours.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/UIFont.h"
 
@@ -12,7 +13,7 @@ LetterButtonsLook::~LetterButtonsLook() = default;
 
 void LetterButtonsLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
-    const auto& theme = processor.colourThemes[(size_t) processor.currentThemeIndex];
+    const auto& theme = currentTheme (processor);
     const auto width = (float) button.getWidth();
     const auto height = (float) button.getHeight();
 

@@ -1,7 +1,7 @@
 #include "editor/SettingsPanel.h"
 
 #include "editor/ControlIcons.h"
-#include "editor/CurrentTheme.h"
+#include "editor/EditorColours.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/MakerWebSite.h"
 #include "kit/PathShapes.h"
@@ -323,9 +323,5 @@ void SettingsPanel::paint (juce::Graphics& g)
     customThemeMenu.setPanelColours (theme.background, theme.dimmed);
     customThemeMenu.themeColours = { theme.background, theme.text, theme.dimmed, theme.accent };
 
-    customThemeLook.iconColourOff = theme.text;
-    customThemeLook.iconColourOn = theme.accent;
-    customThemeLook.outlineColour = juce::Colour (0xFF292929);
-    customThemeLook.plateColourOff = juce::Colour (0xFFBEBEBE);
-    customThemeLook.plateColourOn = juce::Colour (0xFFF24F4F);
+    setPathButtonColours (customThemeLook, theme.text, theme.accent);
 }

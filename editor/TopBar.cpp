@@ -1,7 +1,7 @@
 #include "editor/TopBar.h"
 
 #include "editor/ControlIcons.h"
-#include "editor/CurrentTheme.h"
+#include "editor/EditorColours.h"
 #include "editor/PresetParameterIds.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/parameters/ParameterIds.h"
@@ -9,16 +9,6 @@
 
 namespace
 {
-    // The bars' path buttons: two theme colours beside the fixed plate colours.
-    void setPathButtonColours (QM::SimplePathButtonLook& look, juce::Colour off, juce::Colour on)
-    {
-        look.iconColourOff = off;
-        look.iconColourOn = on;
-        look.outlineColour = juce::Colour (0xFF292929);
-        look.plateColourOff = juce::Colour (0xFFBEBEBE);
-        look.plateColourOn = juce::Colour (0xFFF24F4F);
-    }
-
     int truncated (float value)
     {
         return (int) value;

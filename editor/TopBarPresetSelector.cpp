@@ -1,10 +1,12 @@
 #include "editor/TopBarPresetSelector.h"
 
+#include "engine/KorvaneAudioProcessor.h"
 #include "engine/parameters/ParameterIds.h"
 #include "engine/state/LegacyStateConversion.h"
 #include "kit/PresetFile.h"
 
 #include <array>
+#include <optional>
 
 namespace
 {
@@ -62,6 +64,12 @@ namespace
 
 void TopBarPresetSelector::applyPreset (const juce::XmlElement& preset)
 {
+    // Marked as a load, so that the band lock lets the values land as stored and takes
+    // its snapshot from them afterwards.
+    std::optional<StoredValueLoads::Scope> load;
+    if (auto* korvane = dynamic_cast<KorvaneAudioProcessor*> (&parameters.processor))
+        load.emplace (korvane->storedValueLoads);
+
     QM::PresetSelector::applyPreset (preset);
 
     if (isFirstVersionPreset (preset))

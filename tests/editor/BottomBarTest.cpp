@@ -156,3 +156,50 @@ namespace
         }
     }
 }
+
+namespace
+{
+    // The bar in a window of its own, dragged with the framework's own mouse handling.
+    class DraggedBottomBarTest : public BottomBarTest
+    {
+    protected:
+        void SetUp() override
+        {
+            BottomBarTest::SetUp();
+            bar.setVisible (true);
+            bar.addToDesktop (0);
+        }
+
+        void dragHorizontally (const juce::Slider& slider, float distance)
+        {
+            guitest::dragInWindow (bar, slider.getBounds().getCentre().toFloat(), distance, now);
+        }
+
+        juce::int64 now = juce::Time::currentTimeMillis();
+    };
+
+    TEST_F (DraggedBottomBarTest, ADragMovesTheValueByItsShareOfTheFullRangeDistance)
+    {
+        const struct
+        {
+            const char* id;
+            juce::Slider& slider;
+            float start, distance, expected;
+        } cases[] {
+            { ParameterIds::oversampleRate, internals.oversamplingSlider(), 0.0f, 100.0f, 3.0f }, // all four choices
+            { ParameterIds::oversampleRate, internals.oversamplingSlider(), 0.0f, 34.0f, 1.0f },
+            { ParameterIds::masterInput, internals.masterInputSlider(), 0.0f, 400.0f, 1.0f }, // half of 800 pixels
+            { ParameterIds::masterInput, internals.masterInputSlider(), 0.0f, 200.0f, 0.5f },
+            { ParameterIds::masterOutput, internals.masterOutputSlider(), 0.0f, -200.0f, -0.5f },
+            { ParameterIds::masterMix, internals.masterMixSlider(), 1.0f, -0.5f * (float) juce::Slider().getMouseDragSensitivity(), 0.5f },
+        };
+
+        for (const auto& c : cases)
+        {
+            processor.setParameterPlainValue (c.id, c.start);
+            dragHorizontally (c.slider, c.distance);
+            EXPECT_NEAR (processor.parameters.getRawParameterValue (c.id)->load(), c.expected, 1.0e-3f)
+                << c.id << " dragged by " << c.distance;
+        }
+    }
+}

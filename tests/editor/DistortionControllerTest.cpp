@@ -58,6 +58,14 @@ struct DistortionControllerInternals
 
     bool hoverReadoutActive() const { return panel.hoverReadoutActive; }
 
+    // What the display shows now, through the function the last paint installed.
+    juce::String installedReadoutText() const
+    {
+        juce::String text;
+        panel.hoverReadoutText (text);
+        return text;
+    }
+
     DistortionController& panel;
 };
 
@@ -471,6 +479,140 @@ namespace
         // With the mouse over none of them, a paint shows no readout.
         guitest::paint (band2);
         EXPECT_FALSE (other.hoverReadoutActive());
+    }
+}
+
+namespace
+{
+    //==============================================================================
+    // The panel in a window of its own, so that the framework's mouse source finds the
+    // component under a moved mouse as it does in a host (the test environment has made
+    // the window-manager atoms that a desktop window needs).
+    class HoveredPanelTest : public DistortionControllerTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DistortionControllerTest::SetUp();
+            panel.setVisible (true);
+            panel.addToDesktop (0);
+        }
+
+        void mouseAt (juce::Point<float> position, bool buttonDown)
+        {
+            now += 20; // well within the double-click time
+            guitest::moveMouseInWindow (panel, position, buttonDown, now);
+        }
+
+        juce::Point<float> centreOf (const juce::Component& control) const
+        {
+            return panel.getLocalPoint (&control, control.getLocalBounds().getCentre()).toFloat();
+        }
+
+        void dragHorizontally (juce::Point<float> start, float distance)
+        {
+            guitest::dragInWindow (panel, start, distance, now);
+        }
+
+        juce::int64 now = juce::Time::currentTimeMillis();
+
+        juce::Image paintWithMouseOver (const juce::Component& control)
+        {
+            mouseAt (centreOf (control), false);
+            return guitest::paint (panel);
+        }
+
+        int accentPixelsInDisplay (const juce::Image& image)
+        {
+            return guitest::countPixels (image, internals.displayArea().toNearestInt(), guitest::opaque (theme().accent));
+        }
+    };
+
+    TEST_F (HoveredPanelTest, ReadoutCoversTheDisplayWhileTheMouseIsOverAControl)
+    {
+        const auto area = internals.displayArea();
+        const juce::Point<int> onOutline { (int) area.getCentreX(), (int) area.getBottom() };
+        const auto idle = paintWithMouseOver (panel); // over the display itself: no readout
+        ASSERT_FALSE (internals.hoverReadoutActive());
+        ASSERT_GT (accentPixelsInDisplay (idle), 0); // the pad point
+
+        const struct { const juce::Component& control; const char* text; } cases[] {
+            { internals.soloToggle(), "Solo: Off" },
+            { internals.inputSlider().slider, "Input: +0.0 dB" },
+            { internals.releaseOnlyToggle(), "Release Only: Off" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto image = paintWithMouseOver (c.control);
+            EXPECT_TRUE (internals.hoverReadoutActive()) << c.text;
+            EXPECT_EQ (internals.installedReadoutText(), juce::String (c.text));
+            EXPECT_EQ (accentPixelsInDisplay (image), 0) << c.text << ": the box covers the pad point";
+            EXPECT_GT (guitest::countPixels (image, area.reduced (area.getHeight() / 5.0f).toNearestInt(),
+                                             guitest::opaque (theme().text)), 0) << c.text;
+            EXPECT_TRUE (guitest::near (theme().text, 2) (image.getPixelAt (onOutline.x, onOutline.y)))
+                << c.text << ": the outline stays on top";
+        }
+
+        // Leaving the control ends the readout; the text function stays as it was.
+        const auto after = paintWithMouseOver (panel);
+        EXPECT_FALSE (internals.hoverReadoutActive());
+        EXPECT_EQ (internals.installedReadoutText(), juce::String ("Release Only: Off"));
+        EXPECT_GT (accentPixelsInDisplay (after), 0);
+    }
+
+    TEST_F (HoveredPanelTest, NoReadoutOverTheShapeControlsNorOverTheSensitivityUntilADynamicsModeIsOn)
+    {
+        for (const auto* control : { static_cast<const juce::Component*> (&internals.shapeBox()),
+                                     static_cast<const juce::Component*> (&internals.nextShapeButton()),
+                                     static_cast<const juce::Component*> (&internals.sensitivitySlider().slider) })
+        {
+            paintWithMouseOver (*control);
+            EXPECT_FALSE (internals.hoverReadoutActive()) << control->getName();
+        }
+
+        set ("processAttackBand1", 1.0f);
+        paintWithMouseOver (internals.sensitivitySlider().slider);
+        EXPECT_TRUE (internals.hoverReadoutActive());
+        EXPECT_EQ (internals.installedReadoutText(), juce::String ("Sensitivity: 50%"));
+    }
+
+    TEST_F (HoveredPanelTest, TheSensitivitySliderTakesADragOnlyInADynamicsMode)
+    {
+        const auto start = centreOf (internals.sensitivitySlider());
+
+        dragHorizontally (start, 30.0f);
+        EXPECT_FLOAT_EQ (value ("dynamicsSensitivityBand1"), 0.0f) << "no dynamics mode: the drag reaches nothing";
+
+        set ("processReleaseBand1", 1.0f);
+        dragHorizontally (start, 30.0f);
+        EXPECT_GT (value ("dynamicsSensitivityBand1"), 0.1f) << "release only: the slider follows the drag";
+    }
+
+    TEST_F (HoveredPanelTest, ADoubleClickOnTheDisplayEndsAtZeroAfterBothPressGesturesHaveClosed)
+    {
+        set ("driveBand1", 0.6f);
+        set ("mixBand1", 0.3f);
+        HostRecorder host (processor);
+        const juce::Point<float> onDisplay { 100.0f, 40.0f };
+
+        mouseAt (onDisplay, false);
+        for (int click = 0; click < 2; ++click)
+        {
+            mouseAt (onDisplay, true);
+            mouseAt (onDisplay, false);
+        }
+
+        EXPECT_FLOAT_EQ (value ("driveBand1"), 0.0f);
+        EXPECT_FLOAT_EQ (value ("mixBand1"), 0.0f);
+        EXPECT_NEAR (internals.padPoint().x, internals.padArea().getX(), 1.0e-3f);
+        EXPECT_NEAR (internals.padPoint().y, internals.padArea().getBottom(), 1.0e-3f);
+        ASSERT_GE (host.events.size(), 4);
+        juce::StringArray last;
+        for (int index = host.events.size() - 4; index < host.events.size(); ++index)
+            last.add (host.events[index]);
+        EXPECT_EQ (last.joinIntoString (", "), "end mixBand1, end driveBand1, value driveBand1, value mixBand1")
+            << host.events.joinIntoString (", ");
     }
 }
 

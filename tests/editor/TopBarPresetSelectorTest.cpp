@@ -1,3 +1,4 @@
+#include "editor/LockManager.h"
 #include "editor/PresetParameterIds.h"
 #include "editor/TopBarPresetSelector.h"
 
@@ -227,5 +228,43 @@ namespace
         presettest::deliverAsyncChanges();
         EXPECT_FLOAT_EQ (plain ("numBands"), 3.0f);
         EXPECT_FLOAT_EQ (plain ("mixBand2"), 0.5f);
+    }
+
+    TEST_F (TopBarPresetSelectorTest, WithTheBandLockOnAPresetLandsAsStored)
+    {
+        const struct { const char* what; bool lockedBefore; Attributes attributes; std::array<float, 4> drives, mixes; } cases[] {
+            { "current format", true,
+              { { "plugin_version", "2.1.0" }, { "bandLock", "1" }, { "driveBand1", "0.9" }, { "driveBand2", "0.1" },
+                { "driveBand3", "0.5" }, { "driveBand4", "0.3" }, { "mixBand2", "0.8" } },
+              { 0.9f, 0.1f, 0.5f, 0.3f }, { 0.0f, 0.8f, 0.0f, 0.0f } },
+            { "the preset switches the lock on", false,
+              { { "plugin_version", "2.1.0" }, { "bandLock", "1" }, { "driveBand1", "0.2" }, { "driveBand4", "0.7" } },
+              { 0.2f, 0.0f, 0.0f, 0.7f }, { 0.0f, 0.0f, 0.0f, 0.0f } },
+            { "first version, converted after the apply", true,
+              { { "bandLock", "1" }, { "multiband", "1" }, { "driveLow", "0.9" }, { "driveMid", "0.1" }, { "driveHigh", "0.5" },
+                { "mixHigh", "0.6" } },
+              { 0.9f, 0.1f, 0.5f, 0.0f }, { 0.0f, 0.0f, 0.6f, 0.0f } },
+        };
+
+        for (const auto& c : cases)
+        {
+            LockManager lock (processor);
+            for (int band = 0; band < maxBandCount; ++band)
+                setPlain (bandParameterId (ParameterIds::drive, band), 0.4f);
+            setPlain (ParameterIds::bandLock, c.lockedBefore ? 1.0f : 0.0f);
+
+            load (c.attributes);
+
+            for (int band = 0; band < maxBandCount; ++band)
+            {
+                EXPECT_FLOAT_EQ (plain (bandParameterId (ParameterIds::drive, band)), c.drives[(size_t) band]) << c.what << ", band " << band + 1;
+                EXPECT_FLOAT_EQ (plain (bandParameterId (ParameterIds::mix, band)), c.mixes[(size_t) band]) << c.what << ", band " << band + 1;
+            }
+
+            // After the editor's next tick, an edit moves the other bands from the loaded values.
+            lock.storeValuesAfterLoad();
+            setPlain (bandParameterId (ParameterIds::drive, 0), c.drives[0] + 0.05f);
+            EXPECT_NEAR (plain (bandParameterId (ParameterIds::drive, 3)), c.drives[3] + 0.05f, 1.0e-6f) << c.what;
+        }
     }
 }

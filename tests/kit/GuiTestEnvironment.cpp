@@ -1,4 +1,5 @@
 #include "TemporaryHome.h"
+#include "WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,15 @@ namespace
 {
     // The GUI tests need the framework's message manager, desktop and fonts for the whole run.
     // Preferences and presets are read and written in temporary folders of the run.
+    // The framework reads the window-manager atoms when it starts, so they are made first,
+    // for the tests that put a window on the desktop.
     class GuiTestEnvironment : public testing::Environment
     {
     public:
         void SetUp() override
         {
             userFolders = std::make_unique<TemporaryHome>();
+            ensureWindowManagerAtoms();
             initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         }
 

@@ -112,4 +112,35 @@ namespace guitest
                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                  juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false };
     }
+
+    // The mouse at a position in the window of a component that is on the desktop, as
+    // the window's own events would move it: the framework finds the component under it,
+    // sends enters, exits, presses, drags and releases, and counts clicks by the time
+    // (milliseconds) given.
+    inline void moveMouseInWindow (juce::Component& windowed, juce::Point<float> position, bool buttonDown, juce::int64 time)
+    {
+        windowed.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                              buttonDown ? juce::ModifierKeys::leftButtonModifier : 0,
+                                              juce::MouseInputSource::defaultPressure,
+                                              juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    // A horizontal drag in a component's window: a press, ten steps and a release, 20 ms
+    // apart. It starts a second after the time given, which it advances to its end, so
+    // that no two drags make a double click.
+    inline void dragInWindow (juce::Component& windowed, juce::Point<float> start, float distance, juce::int64& time)
+    {
+        time += 1000;
+        auto mouseAt = [&] (juce::Point<float> position, bool buttonDown)
+        {
+            time += 20;
+            moveMouseInWindow (windowed, position, buttonDown, time);
+        };
+
+        mouseAt (start, false);
+        mouseAt (start, true);
+        for (int step = 1; step <= 10; ++step)
+            mouseAt (start.translated (distance * (float) step / 10.0f, 0.0f), true);
+        mouseAt (start.translated (distance, 0.0f), false);
+    }
 }

@@ -20,9 +20,11 @@ namespace presettest
     class TemporaryFolder
     {
     public:
+        // A name no other test process can take between the look and the creation, as
+        // it could with the first free numbered name when suites run in parallel.
         TemporaryFolder()
             : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("korvane-presets-test-" + juce::Uuid().toString())) // unique across processes run side by side
+                          .getChildFile ("korvane-presets-test-" + juce::Uuid().toString()))
         {
             folder.createDirectory();
         }

@@ -2,6 +2,7 @@
 #include "HostNoticeRecorder.h"
 #include "ParameterLookup.h"
 #include "TemporaryHome.h"
+#include "WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,25 +12,6 @@
 
 namespace
 {
-    // The framework looks up some window-manager atoms without creating them; on a bare X
-    // server with no window manager they are missing, and a test process, unlike an
-    // application, has no X error handler to forgive a request that names one. Creating them
-    // on a connection that stays open for the whole run (so the server keeps them) avoids that.
-    Display* testDisplay()
-    {
-        static Display* const display = [] {
-            auto* opened = XOpenDisplay (nullptr);
-            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                                      "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
-                                      "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
-                                      "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS" })
-                if (opened != nullptr)
-                    XInternAtom (opened, name, False);
-            return opened;
-        }();
-        return display;
-    }
-
     // The plug-in's own view as a host shows it: in a window on the desktop.
     class HostWindow
     {
@@ -77,7 +59,7 @@ namespace
     // the window itself, so other windows on the same X server cannot take the click.
     void clickAt (juce::Component& hostWindow, juce::Point<int> position)
     {
-        auto* display = testDisplay();
+        auto* display = ensureWindowManagerAtoms();
         ASSERT_NE (display, nullptr);
 
         const auto root = DefaultRootWindow (display);
@@ -117,7 +99,7 @@ namespace
     protected:
         void SetUp() override
         {
-            testDisplay();
+            ensureWindowManagerAtoms();
             HostedKorvaneTest::SetUp();
         }
 
