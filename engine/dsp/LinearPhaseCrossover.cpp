@@ -114,14 +114,20 @@ void LinearPhaseCrossover::selectOversamplingFactor (int factor) noexcept
 //
 // The spectrum of a real response is conjugate-symmetric, and so is the magnitude with
 // the alternating sign (N is even), so the real-input transforms cover the whole of it.
+//
+// The magnitude is taken in double precision: correctly rounded like a hypotenuse, at a
+// fraction of its cost.
 void LinearPhaseCrossover::makeLinearPhaseKernel (Kernel kernel) noexcept
 {
+    auto& taps = kernels[index (kernel)];
+    std::copy_n (taps.begin(), kernelLength, transform->timeData());
     transform->forward();
     auto* spectrum = transform->spectrumData();
 
     for (int bin = 0; bin < transform->getNumBins(); ++bin)
     {
-        const float magnitude = std::abs (spectrum[bin]);
+        const double re = spectrum[bin].real(), im = spectrum[bin].imag();
+        const auto magnitude = (float) std::sqrt (re * re + im * im);
         spectrum[bin] = { bin % 2 == 0 ? magnitude : -magnitude, 0.0f };
     }
 
@@ -129,7 +135,6 @@ void LinearPhaseCrossover::makeLinearPhaseKernel (Kernel kernel) noexcept
 
     const float* response = transform->timeData();
     const float scale = 1.0f / (float) kernelLength;
-    auto& taps = kernels[index (kernel)];
 
     for (int i = 0; i < kernelLength; ++i)
         taps[(size_t) i] = response[i] * scale;

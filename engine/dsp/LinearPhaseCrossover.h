@@ -41,20 +41,25 @@ public:
     // FIR bands output 0 until their kernels are rebuilt.
     void selectOversamplingFactor (int factor) noexcept;
 
-    // Builds a kernel from the first N samples of responseTo's output for a unit impulse
-    // (responseTo is called N times with 1, 0, 0, ...) and loads it into every channel's convolver.
-    template <typename ImpulseResponse>
-    void rebuildKernel (Kernel kernel, ImpulseResponse&& responseTo) noexcept
+    // Builds the kernels marked in `which` and loads them for every channel. Each is made
+    // from the first N samples of an impulse response, which writeResponses (targets, N)
+    // writes to the kernel's entry of targets (entries of unmarked kernels are null).
+    template <typename ResponseWriter>
+    void rebuildKernels (const std::array<bool, kernelCount>& which, ResponseWriter&& writeResponses) noexcept
     {
         if (transform == nullptr)
             return;
 
-        float* response = transform->timeData();
+        std::array<float*, kernelCount> targets {};
 
-        for (int n = 0; n < kernelLength; ++n)
-            response[n] = responseTo (n == 0 ? 1.0f : 0.0f);
+        for (size_t k = 0; k < kernelCount; ++k)
+            targets[k] = which[k] ? kernels[k].data() : nullptr;
 
-        makeLinearPhaseKernel (kernel);
+        writeResponses (targets, kernelLength);
+
+        for (size_t k = 0; k < kernelCount; ++k)
+            if (which[k])
+                makeLinearPhaseKernel ((Kernel) k);
     }
 
     // Writes out[0] .. out[bandCount - 1] (bandCount 1 to 4); one band is the input itself.

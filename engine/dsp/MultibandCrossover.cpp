@@ -28,33 +28,58 @@ float runStages (float x, const BiquadCoefficients& coefficients, Stages& stages
         return y;
 }
 
-// A split's filter as the kernel design feeds it an impulse: from silence and without
-// the soft slope's sign (only the magnitude is kept), optionally followed by a second one.
-class ImpulseFilter
+// A split's filter as the kernel design feeds it an impulse: without the soft slope's sign
+// (only the magnitude is kept), optionally followed by a second one. Steep filters run
+// each set twice in series.
+struct Cascade
 {
-public:
-    ImpulseFilter (bool steepSlope, const BiquadCoefficients& firstSet, const BiquadCoefficients* secondSet = nullptr) noexcept
-        : steep (steepSlope), first (firstSet), second (secondSet)
+    static constexpr int longest = 4;
+
+    Cascade (bool steepSlope, const BiquadCoefficients& firstSet, const BiquadCoefficients* secondSet = nullptr) noexcept
     {
+        for (const auto* set : { &firstSet, secondSet })
+            for (int stage = 0; set != nullptr && stage < (steepSlope ? 2 : 1); ++stage)
+                sections[(size_t) count++] = set;
     }
 
-    float operator() (float x) noexcept
-    {
-        const float y = run (x, first, firstStages);
-        return second != nullptr ? run (y, *second, secondStages) : y;
-    }
-
-private:
-    float run (float x, const BiquadCoefficients& coefficients, Stages& stages) const noexcept
-    {
-        return steep ? runStages<true> (x, coefficients, stages) : runStages<false> (x, coefficients, stages);
-    }
-
-    bool steep;
-    const BiquadCoefficients& first;
-    const BiquadCoefficients* second;
-    Stages firstStages {}, secondStages {};
+    std::array<const BiquadCoefficients*, longest> sections {};
+    int count = 0;
 };
+
+// The first `length` samples of each cascade's response to a unit impulse, from silence,
+// into its target (null targets are skipped). Section s of a cascade works on the sample
+// s steps behind the cascade's input, so that within a step no section waits for another
+// and the cascades overlap too: a step costs about one section's recursion rather than the
+// whole chain's. Every section sees the same inputs in the same order (its first steps
+// see zeros, which leave it silent), so the responses equal the plain cascade's to the bit.
+template <size_t count>
+void writeImpulseResponses (const std::array<Cascade, count>& cascades, const std::array<float*, count>& targets, int length) noexcept
+{
+    std::array<std::array<BiquadState, Cascade::longest>, count> states {};
+    std::array<std::array<float, Cascade::longest>, count> outputs {};
+
+    for (int step = 0; step < length + Cascade::longest - 1; ++step)
+    {
+        for (size_t c = 0; c < count; ++c)
+        {
+            if (targets[c] == nullptr)
+                continue;
+
+            const auto& cascade = cascades[c];
+            auto& out = outputs[c];
+
+            // From the last section back, so that each reads its predecessor's previous output.
+            for (int s = cascade.count - 1; s >= 0; --s)
+            {
+                const float x = s > 0 ? out[(size_t) s - 1] : (step == 0 ? 1.0f : 0.0f);
+                out[(size_t) s] = processBiquad (x, *cascade.sections[(size_t) s], states[c][(size_t) s]);
+            }
+
+            if (const int n = step - (cascade.count - 1); n >= 0 && n < length)
+                targets[c][n] = out[(size_t) cascade.count - 1];
+        }
+    }
+}
 } // namespace
 
 void MultibandCrossover::prepare (float hostRate, int channelCount)
@@ -170,18 +195,18 @@ void MultibandCrossover::setParameters (float lowHz, float midHz, float highHz, 
 
 void MultibandCrossover::rebuildKernels (const std::array<bool, splitCount>& changed) noexcept
 {
-    using Kernel = LinearPhaseCrossover::Kernel;
     const auto low = index (Split::low), mid = index (Split::mid), high = index (Split::high);
 
-    if (changed[low])
-        linearPhase.rebuildKernel (Kernel::lowPass, ImpulseFilter (steep, lowPassSets[low]));
+    // In kernel order: band 0, band 2, band 3.
+    const std::array<Cascade, LinearPhaseCrossover::kernelCount> cascades {
+        Cascade (steep, lowPassSets[low]),
+        Cascade (steep, highPassSets[mid], activeBands == 4 ? &lowPassSets[high] : nullptr),
+        Cascade (steep, highPassSets[high]),
+    };
 
-    if (changed[mid] || changed[high])
-        linearPhase.rebuildKernel (Kernel::bandPass,
-                                   ImpulseFilter (steep, highPassSets[mid], activeBands == 4 ? &lowPassSets[high] : nullptr));
-
-    if (changed[high])
-        linearPhase.rebuildKernel (Kernel::highPass, ImpulseFilter (steep, highPassSets[high]));
+    linearPhase.rebuildKernels ({ changed[low], changed[mid] || changed[high], changed[high] },
+                                [&cascades] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int length)
+                                { writeImpulseResponses (cascades, targets, length); });
 }
 
 void MultibandCrossover::processSample (float x, int channel, BandSamples& out) noexcept

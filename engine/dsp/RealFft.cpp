@@ -21,7 +21,8 @@ fftwf_complex* asFftw (std::complex<float>* bins) noexcept
     return reinterpret_cast<fftwf_complex*> (bins);
 }
 
-// Planning by estimate: instant, and the same plan (and rounding) in every process.
+// Planning by estimate: instant, and the same plan (and rounding) in every process. Measured
+// plans run the convolution about a quarter faster but take seconds to make at the larger sizes.
 constexpr unsigned planFlags = FFTW_ESTIMATE;
 } // namespace
 
