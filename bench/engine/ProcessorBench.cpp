@@ -54,13 +54,19 @@ Settings drivenBands (int oversampleChoice)
     return settings;
 }
 
-void processorCost (benchmark::State& state, const Settings& settings)
+std::unique_ptr<KorvaneAudioProcessor> preparedProcessor (const Settings& settings, int maximumBlockSize)
 {
     auto processor = std::make_unique<KorvaneAudioProcessor>();
     for (const auto& setting : settings)
         processor->setParameterPlainValue (setting.id, setting.value);
 
-    processor->prepareToPlay (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, maximumBlockSize);
+    return processor;
+}
+
+void processorCost (benchmark::State& state, const Settings& settings)
+{
+    auto processor = preparedProcessor (settings, blockSize);
     const auto noise = makeNoise();
     juce::AudioBuffer<float> buffer (channels, blockSize);
     juce::MidiBuffer midi;
@@ -190,11 +196,7 @@ void blockTimes (benchmark::State& state, const Settings& settings, bool moveCut
     constexpr int rounds = 8;
     const int blocksPerRound = roundLength / hostBlock;
 
-    auto processor = std::make_unique<KorvaneAudioProcessor>();
-    for (const auto& setting : settings)
-        processor->setParameterPlainValue (setting.id, setting.value);
-
-    processor->prepareToPlay (sampleRate, hostBlock);
+    auto processor = preparedProcessor (settings, hostBlock);
     const auto noise = makeNoise();
     juce::AudioBuffer<float> buffer (channels, hostBlock);
     juce::MidiBuffer midi;
