@@ -2,6 +2,7 @@
 #include "engine/parameters/FrequencyRange.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/dsp/OversamplerConfiguration.h"
+#include "bench/BenchSignals.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -20,12 +21,7 @@ constexpr int ampCurve = 18;
 
 juce::AudioBuffer<float> makeNoise()
 {
-    juce::AudioBuffer<float> buffer (channels, blockSize);
-    juce::Random random (42);
-    for (int channel = 0; channel < channels; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-    return buffer;
+    return noiseBuffer (channels, blockSize, 42);
 }
 
 void reportPerFrame (benchmark::State& state)

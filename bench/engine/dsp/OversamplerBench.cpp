@@ -1,5 +1,6 @@
 #include "engine/dsp/HalfBandOversampler.h"
 #include "engine/dsp/OversamplerConfiguration.h"
+#include "bench/BenchSignals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,23 +9,11 @@ namespace
 constexpr int channels = 2;
 constexpr int blockSize = 512;
 
-juce::AudioBuffer<float> noiseBuffer()
-{
-    juce::AudioBuffer<float> buffer (channels, blockSize);
-    juce::Random random (5);
-
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-    return buffer;
-}
-
 // One stereo block up and down again, at 2^stages times, per iteration.
 template <typename Oversampler>
 void upAndDown (benchmark::State& state, Oversampler& oversampler)
 {
-    const auto noise = noiseBuffer();
+    const auto noise = noiseBuffer (channels, blockSize, 5);
     juce::AudioBuffer<float> buffer (channels, blockSize);
 
     for (auto _ : state)
