@@ -1,6 +1,7 @@
 #include "engine/KorvaneAudioProcessor.h"
 
 #include "engine/dsp/DistortionCurveLanes.h"
+#include "engine/dsp/SampleGuards.h"
 
 namespace
 {
@@ -10,7 +11,10 @@ float blockMagnitude (const juce::AudioBuffer<float>& buffer, int channel)
 }
 } // namespace
 
-void KorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// A host that sends more than it announced gets the block in announced sizes: the
+// oversamplers and the dry delay lines hold no more than that.
+template <typename ProcessPart>
+void KorvaneAudioProcessor::processInAnnouncedParts (juce::AudioBuffer<float>& buffer, ProcessPart&& processPart)
 {
     if (! prepared)
         return;
@@ -20,34 +24,59 @@ void KorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     if (numSamples <= maximumBlockSize)
     {
-        processPreparedBlock (buffer);
+        processPart (buffer);
         return;
     }
 
-    // A host that sends more than it announced gets the block in announced sizes:
-    // the oversamplers hold no more than that.
     for (int start = 0; start < numSamples; start += maximumBlockSize)
     {
         juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
                                        std::min (maximumBlockSize, numSamples - start));
-        processPreparedBlock (part);
+        processPart (part);
     }
+}
+
+void KorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processInAnnouncedParts (buffer, [this] (juce::AudioBuffer<float>& part) { processPreparedBlock (part); });
+}
+
+void KorvaneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processInAnnouncedParts (buffer, [this] (juce::AudioBuffer<float>& part) { bypassPreparedBlock (part); });
+}
+
+// Outputs without an input, and channels beyond those prepared, are silent.
+void KorvaneAudioProcessor::clearUnusedChannels (juce::AudioBuffer<float>& buffer) const
+{
+    const int firstUnused = std::min (getTotalNumInputChannels(), static_cast<int> (preparedChannelCount));
+
+    for (int channel = firstUnused; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+// Silences unused channels and non-finite samples before anything keeps them, then records the dry input.
+void KorvaneAudioProcessor::takeInput (juce::AudioBuffer<float>& buffer)
+{
+    clearUnusedChannels (buffer);
+    const int channels = std::min (buffer.getNumChannels(), static_cast<int> (preparedChannelCount));
+
+    for (int channel = 0; channel < channels; ++channel)
+        SampleGuards::silenceNonFinite (buffer.getWritePointer (channel), buffer.getNumSamples());
+
+    captureDryInput (buffer);
 }
 
 void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer)
 {
-    const int numSamples = buffer.getNumSamples();
-
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, numSamples);
-
-    captureDryInput (buffer);
+    takeInput (buffer);
     updateDspFromParameters();
 
-    auto wholeBuffer = juce::dsp::AudioBlock<float> (buffer);
-    const bool upsample = activeOversampler != nullptr
-                          && getTotalNumOutputChannels() > 0
-                          && activeOversampler->numChannels == static_cast<size_t> (getTotalNumOutputChannels());
+    // Every stage holds only the prepared channels.
+    const auto channels = std::min (static_cast<size_t> (buffer.getNumChannels()), preparedChannelCount);
+    auto wholeBuffer = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels);
+    const bool upsample = activeOversampler != nullptr && channels > 0
+                          && activeOversampler->numChannels == preparedChannelCount;
 
     processingBlock = upsample ? activeOversampler->processSamplesUp (wholeBuffer) : wholeBuffer;
     shapeProcessingBlock();
@@ -62,6 +91,14 @@ void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buff
 
     if (bypassAllOn)
         replaceWithDelayedDryInput (buffer);
+}
+
+// The dry delay lines run on while bypassed, so the switch back to processing
+// (and to bypass again) stays aligned.
+void KorvaneAudioProcessor::bypassPreparedBlock (juce::AudioBuffer<float>& buffer)
+{
+    takeInput (buffer);
+    replaceWithDelayedDryInput (buffer);
 }
 
 void KorvaneAudioProcessor::captureDryInput (const juce::AudioBuffer<float>& buffer)
@@ -320,8 +357,7 @@ void KorvaneAudioProcessor::publish (const BlockPublication& publication)
 void KorvaneAudioProcessor::hardClip (juce::AudioBuffer<float>& buffer)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::clip (buffer.getWritePointer (channel), buffer.getReadPointer (channel),
-                                           -1.0f, 1.0f, buffer.getNumSamples());
+        SampleGuards::hardClip (buffer.getWritePointer (channel), buffer.getNumSamples());
 }
 
 void KorvaneAudioProcessor::feedAnalyser (const juce::AudioBuffer<float>& buffer)

@@ -33,6 +33,9 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
+    // The host's bypass: the dry input delayed by the reported latency, as "Bypass All" gives it.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -91,7 +94,12 @@ private:
     int oversamplerLatencyFor (int choice) const;
 
     void readBandParameters (int band);
+    template <typename ProcessPart>
+    void processInAnnouncedParts (juce::AudioBuffer<float>& buffer, ProcessPart&& processPart);
     void processPreparedBlock (juce::AudioBuffer<float>& buffer);
+    void takeInput (juce::AudioBuffer<float>& buffer);
+    void bypassPreparedBlock (juce::AudioBuffer<float>& buffer);
+    void clearUnusedChannels (juce::AudioBuffer<float>& buffer) const;
     void captureDryInput (const juce::AudioBuffer<float>& buffer);
     // The last meter values and dynamics amounts of a block, published when it ends.
     struct BlockPublication

@@ -74,6 +74,12 @@ void KorvaneAudioProcessor::setOversampling (int choice, bool force)
 
     processingSampleRate = rate;
     crossover.selectOversamplingFactor (selected.factor);
+
+    // The chosen oversampler's filters still hold what it last ran on; a forced call
+    // comes from the preparation, which rebuilds the oversamplers anyway.
+    if (activeOversampler != nullptr && ! force)
+        activeOversampler->reset();
+
     resetFollowers (rate);
 }
 

@@ -109,6 +109,15 @@ void LinearPhaseCrossover::selectOversamplingFactor (int factor) noexcept
         line.clear();
 }
 
+void LinearPhaseCrossover::clearHistory() noexcept
+{
+    for (auto& convolver : convolvers)
+        convolver.clearHistory();
+
+    for (auto& line : bandDelayLines)
+        line.clear();
+}
+
 // Keeps only the magnitude of the response's spectrum; the alternating sign moves the
 // resulting zero-phase kernel to the middle of the N taps, making it symmetric about N/2.
 //

@@ -41,6 +41,10 @@ public:
     // FIR bands output 0 until their kernels are rebuilt.
     void selectOversamplingFactor (int factor) noexcept;
 
+    // Back to silence with the kernels kept: the convolvers' and the delay's history
+    // is what the path held when it last ran, and must not be replayed.
+    void clearHistory() noexcept;
+
     // Builds the kernels marked in `which` and loads them for every channel. Each is made
     // from the first N samples of an impulse response, which writeResponses (targets, N)
     // writes to the kernel's entry of targets (entries of unmarked kernels are null).

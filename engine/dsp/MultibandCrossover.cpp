@@ -171,6 +171,11 @@ void MultibandCrossover::designSplit (Split split, float cutoffHz) noexcept
 void MultibandCrossover::setParameters (float lowHz, float midHz, float highHz, int bandCount, bool steepSlope, bool linearPhaseMode) noexcept
 {
     const int bands = (bandCount >= 1 && bandCount <= maximumBands) ? bandCount : maximumBands;
+
+    // While the IIR split runs, the linear-phase path is not fed and holds old audio.
+    if (linearPhaseMode && ! linearPhaseOn)
+        linearPhase.clearHistory();
+
     dirty = dirty || bands != activeBands || steepSlope != steep || linearPhaseMode != linearPhaseOn;
     activeBands = bands;
     steep = steepSlope;

@@ -79,6 +79,11 @@ void PartitionedConvolver::configure (const RealFft& transformToUse, const Kerne
     for (int task = 0; task < taskCount; ++task)
         taskPositions[(size_t) task] = (int) ((long long) (task * streams + streamIndex % streams) * partitionSize / slots);
 
+    clearHistory();
+}
+
+void PartitionedConvolver::clearHistory() noexcept
+{
     frame.clear();
     incoming.clear();
 

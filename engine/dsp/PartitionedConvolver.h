@@ -47,6 +47,9 @@ public:
     // Clears all history; never allocates.
     void configure (const RealFft& transform, const Kernels& kernelsToUse, int streamIndex, int streamCount) noexcept;
 
+    // Back to silence, with the transform, kernels and turn kept.
+    void clearHistory() noexcept;
+
     // Writes the outputs of the first activeKernels kernels to out. Kernels left out write
     // silence for the period, so one that comes back starts from 0 rather than from stale output.
     void processSample (float x, float* out, int activeKernels) noexcept;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -47,6 +48,17 @@ std::vector<MultibandCrossover::BandSamples> referenceBands (const juce::AudioBu
     for (int i = 0; i < input.getNumSamples(); ++i)
         crossover.processSample (input.getSample (channel, i) * inputGain, channel, bands[(size_t) i]);
     return bands;
+}
+
+// Gives each harness the same settings, then prepares it.
+void prepareAlike (std::initializer_list<ProcessorHarness*> harnesses, const Settings& settings, int size = blockSize)
+{
+    for (auto* harness : harnesses)
+    {
+        for (const auto& [id, value] : settings)
+            harness->set (id, value);
+        harness->prepare (rate, size);
+    }
 }
 
 class BlockProcessingTest : public ::testing::Test
@@ -315,12 +327,7 @@ TEST (OversizedBlocks, AreProcessedInTheAnnouncedBlockSize)
     const Settings settings { { "oversampleRate", 3.0f }, { "mixBand2", 1.0f }, { "driveBand2", 0.7f },
                               { "distIndexBand2", 19.0f }, { "processAttackBand2", 1.0f } };
     ProcessorHarness whole, split;
-    for (auto* harness : { &whole, &split })
-    {
-        for (const auto& [id, value] : settings)
-            harness->set (id, value);
-        harness->prepare (rate, 64);
-    }
+    prepareAlike ({ &whole, &split }, settings, 64);
 
     const auto input = noiseBuffer (2, 1000, 10);
     auto wholeOutput = input;
@@ -336,6 +343,88 @@ TEST (OversizedBlocks, AreProcessedInTheAnnouncedBlockSize)
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < 1000; ++i)
             ASSERT_EQ (wholeOutput.getSample (channel, i), splitOutput.getSample (channel, i)) << channel << " " << i;
+}
+
+// A host may pass more channels than the processor was prepared for: the prepared
+// ones sound as they would alone, the others are silent.
+TEST (ExtraChannels, AreSilentAndLeaveThePreparedOnesAlone)
+{
+    const std::pair<const char*, Settings> cases[] {
+        { "1x", {} },
+        { "4x", { { "oversampleRate", 2.0f } } },
+        { "linear phase at 2x", { { "oversampleRate", 1.0f }, { "linearPhase", 1.0f } } },
+    };
+
+    for (const auto& [name, settings] : cases)
+    {
+        SCOPED_TRACE (name);
+        ProcessorHarness wide, exact;
+        prepareAlike ({ &wide, &exact }, settings);
+
+        for (int block = 0; block < 4; ++block)
+        {
+            auto wideBuffer = noiseBuffer (4, blockSize, block);
+            juce::AudioBuffer<float> exactBuffer (2, blockSize);
+            for (int channel = 0; channel < 2; ++channel)
+                exactBuffer.copyFrom (channel, 0, wideBuffer, channel, 0, blockSize);
+
+            wide.process (wideBuffer);
+            exact.process (exactBuffer);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (wideBuffer.getSample (channel, i), exactBuffer.getSample (channel, i)) << channel << " " << i;
+            EXPECT_EQ (wideBuffer.getMagnitude (2, 0, blockSize), 0.0f);
+            EXPECT_EQ (wideBuffer.getMagnitude (3, 0, blockSize), 0.0f);
+        }
+    }
+}
+
+// A NaN or inf from the host counts as a silent sample: the block that holds it and
+// every later one sound exactly as if the host had sent 0 there.
+TEST (NonFiniteInput, CountsAsSilenceAndLeavesNoTrace)
+{
+    const std::pair<const char*, Settings> cases[] {
+        { "default", {} },
+        { "driven with dynamics", { { "driveBand2", 0.8f }, { "mixBand2", 1.0f }, { "processAttackBand2", 1.0f } } },
+        { "4x", { { "oversampleRate", 2.0f }, { "driveBand1", 0.5f } } },
+        { "linear phase", { { "linearPhase", 1.0f } } },
+        { "bypass all at 2x", { { "bypassAll", 1.0f }, { "oversampleRate", 1.0f } } },
+    };
+    const float badSamples[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity() };
+
+    for (const auto& [name, settings] : cases)
+    {
+        SCOPED_TRACE (name);
+        ProcessorHarness poisoned, clean;
+        prepareAlike ({ &poisoned, &clean }, settings);
+
+        for (int block = 0; block < 12; ++block)
+        {
+            auto cleanBuffer = noiseBuffer (2, blockSize, block);
+            auto poisonedBuffer = cleanBuffer;
+            if (block == 1)
+            {
+                for (int i = 0; i < 3; ++i)
+                {
+                    poisonedBuffer.setSample (i % 2, 17 + 5 * i, badSamples[i]);
+                    cleanBuffer.setSample (i % 2, 17 + 5 * i, 0.0f);
+                }
+            }
+
+            poisoned.process (poisonedBuffer);
+            clean.process (cleanBuffer);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (poisonedBuffer.getSample (channel, i), cleanBuffer.getSample (channel, i))
+                        << "block " << block << ", channel " << channel << ", sample " << i;
+        }
+
+        for (size_t meter = 0; meter < poisoned.processor.bandLevelMeters.size(); ++meter)
+            EXPECT_EQ (poisoned.processor.bandLevelMeters[meter].load(), clean.processor.bandLevelMeters[meter].load());
+    }
 }
 
 TEST_F (BlockProcessingTest, NoAllocationWhileEveryParameterIsAutomated)

@@ -366,3 +366,42 @@ TEST (LinearPhaseCrossover, BandsMatchThePlainOverlapAddWithinRounding)
         EXPECT_GT (loudestBand, 0.1f) << c.rate << " Hz x" << c.factor;
     }
 }
+
+// Cleared, the path answers like a fresh one with the same kernels: nothing of the
+// earlier signal remains, and the kernels still shape what comes next.
+TEST (LinearPhaseCrossover, ClearedHistoryKeepsTheKernels)
+{
+    auto kernelsOf = [] (LinearPhaseCrossover& path)
+    {
+        path.prepare (44100.0f, 1);
+        path.rebuildKernels ({ true, true, true }, [] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int length)
+        {
+            for (int n = 0; n < length; ++n)
+            {
+                targets[0][n] = n < 8 ? 0.125f : 0.0f;
+                targets[1][n] = (length + n) % 3 == 0 ? 0.5f : 0.0f;
+                targets[2][n] = n == 0 ? -1.0f : 0.0f;
+            }
+        });
+    };
+
+    LinearPhaseCrossover used, fresh;
+    kernelsOf (used);
+    kernelsOf (fresh);
+
+    std::array<float, 4> out {};
+    for (float x : whiteNoise (5000, 3))
+        used.process (x, 0, out.data(), 4);
+    used.clearHistory();
+
+    int differing = 0;
+    std::array<float, 4> expected {};
+    for (int n = 0; n < 2 * used.getDelay(); ++n)
+    {
+        const float x = n == 0 ? 1.0f : 0.0f;
+        used.process (x, 0, out.data(), 4);
+        fresh.process (x, 0, expected.data(), 4);
+        differing += out != expected;
+    }
+    EXPECT_EQ (differing, 0);
+}
