@@ -76,7 +76,7 @@ void KorvaneAudioProcessor::processPreparedBlock (juce::AudioBuffer<float>& buff
     const auto channels = std::min (static_cast<size_t> (buffer.getNumChannels()), preparedChannelCount);
     auto wholeBuffer = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels);
     const bool upsample = activeOversampler != nullptr && channels > 0
-                          && activeOversampler->numChannels == preparedChannelCount;
+                          && activeOversampler->getNumChannels() == preparedChannelCount;
 
     processingBlock = upsample ? activeOversampler->processSamplesUp (wholeBuffer) : wholeBuffer;
     shapeProcessingBlock();

@@ -5,6 +5,7 @@
 #include "engine/ColourTheme.h"
 #include "engine/dsp/DryDelayLine.h"
 #include "engine/dsp/EnvelopeFollower.h"
+#include "engine/dsp/HalfBandOversampler.h"
 #include "engine/dsp/MultibandCrossover.h"
 #include "engine/parameters/ParameterHandles.h"
 #include "engine/parameters/ParameterIds.h"
@@ -137,9 +138,9 @@ private:
     bool prepared = false;
     int maximumBlockSize = 1;
     juce::dsp::AudioBlock<float> processingBlock;
-    juce::dsp::Oversampling<float> oversampler2x, oversampler4x, oversampler8x;
-    const std::array<juce::dsp::Oversampling<float>*, 3> oversamplerList;
-    juce::dsp::Oversampling<float>* activeOversampler = nullptr;
+    HalfBandOversampler oversampler2x, oversampler4x, oversampler8x;
+    const std::array<HalfBandOversampler*, 3> oversamplerList;
+    HalfBandOversampler* activeOversampler = nullptr;
     float baseSampleRate = 0.0f;
     float processingSampleRate = 0.0f;
     float masterMix = 1.0f;

@@ -1,7 +1,5 @@
 #include "engine/KorvaneAudioProcessor.h"
 
-#include "engine/dsp/OversamplerConfiguration.h"
-
 namespace
 {
 struct OversamplingChoice
@@ -43,7 +41,7 @@ void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     preparedChannelCount = channels;
 
     for (size_t i = 0; i < oversamplerList.size(); ++i)
-        configureOversampler (*oversamplerList[i], static_cast<int> (i) + 1, channelCount, maximumBlockSize);
+        oversamplerList[i]->prepare (static_cast<int> (i) + 1, channelCount, maximumBlockSize);
 
     oversamplerLatency2x = static_cast<int> (oversampler2x.getLatencyInSamples());
     oversamplerLatency4x = static_cast<int> (oversampler4x.getLatencyInSamples());
