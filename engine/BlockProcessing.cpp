@@ -227,22 +227,22 @@ void KorvaneAudioProcessor::shapeBand (size_t band, const ChunkBands& bands, con
                                        ChunkSamples& wet) const
 {
     static_assert (chunkLength % 4 == 0, "whole groups of four frames per chunk");
-    using namespace DistortionCurveLanes;
     const auto& shaper = bandShaperStates[band];
     const auto& curve = *shaper.curve;
-    const __m128 preGain = _mm_set1_ps (shaper.preGain);
-    const __m128 postGain = _mm_set1_ps (shaper.postGain);
-    const __m128 mix = _mm_set1_ps (shaper.parameters->mix);
-    const __m128 one = _mm_set1_ps (1.0f);
+    using namespace Lanes;
+    const Float4 preGain = set (shaper.preGain);
+    const Float4 postGain = set (shaper.postGain);
+    const Float4 mix = set (shaper.parameters->mix);
+    const Float4 one = set (1.0f);
 
     for (size_t i = 0; i < length; i += 4)
     {
-        const __m128 sample = _mm_setr_ps (bands[i][band], bands[i + 1][band], bands[i + 2][band], bands[i + 3][band]);
-        const __m128 shaped = _mm_mul_ps (evaluate (curve, _mm_mul_ps (sample, preGain)), postGain);
-        const __m128 blend = _mm_mul_ps (_mm_loadu_ps (amounts.data() + i), mix);
-        const __m128 blendedSample = _mm_add_ps (_mm_mul_ps (sample, _mm_sub_ps (one, blend)), _mm_mul_ps (shaped, blend));
-        const __m128 result = select (_mm_cmplt_ps (blend, one), blendedSample, shaped);
-        _mm_storeu_ps (wet.data() + i, _mm_add_ps (_mm_loadu_ps (wet.data() + i), result));
+        const Float4 sample = setLanes (bands[i][band], bands[i + 1][band], bands[i + 2][band], bands[i + 3][band]);
+        const Float4 shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
+        const Float4 blend = mul (load (amounts.data() + i), mix);
+        const Float4 blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
+        const Float4 result = select (lessThan (blend, one), blendedSample, shaped);
+        store (wet.data() + i, add (load (wet.data() + i), result));
     }
 }
 

@@ -313,26 +313,26 @@ public:
     void process (float leftSample, float rightSample, BandSamples& leftOut, BandSamples& rightOut) noexcept
     {
         using namespace StereoBiquad;
-        const __m128 x = lanes (leftSample, rightSample, leftSample, rightSample);
+        const Lanes::Float4 x = lanes (leftSample, rightSample, leftSample, rightSample);
 
         if (bandCount == 2)
         {
-            write (split (Split::low, x), _mm_setzero_ps(), leftOut, rightOut);
+            write (split (Split::low, x), Lanes::zero(), leftOut, rightOut);
             return;
         }
 
-        __m128 belowHigh = x;
-        __m128 top = _mm_setzero_ps();
+        Lanes::Float4 belowHigh = x;
+        Lanes::Float4 top = Lanes::zero();
 
         if (bandCount == 4)
         {
-            const __m128 high = split (Split::high, x);
+            const Lanes::Float4 high = split (Split::high, x);
             belowHigh = sectionA (high);
             top = StereoBiquad::process (sectionB (high), midAllPass, midAllPassState);
         }
 
-        const __m128 mid = split (Split::mid, belowHigh);
-        const __m128 upperBands = StereoBiquad::process (joinSectionsA (sectionB (mid), top), lowAllPasses, lowAllPassStates);
+        const Lanes::Float4 mid = split (Split::mid, belowHigh);
+        const Lanes::Float4 upperBands = StereoBiquad::process (joinSectionsA (sectionB (mid), top), lowAllPasses, lowAllPassStates);
         write (split (Split::low, sectionA (mid)), upperBands, leftOut, rightOut);
     }
 
@@ -359,11 +359,11 @@ private:
 
     // The low-pass of both channels in section a's lanes, the high-pass in section b's.
     // The soft split's high-pass enters the tree negated, as in the one-channel path.
-    __m128 split (Split which, __m128 x) noexcept
+    Lanes::Float4 split (Split which, Lanes::Float4 x) noexcept
     {
         const auto& sets = splits[index (which)];
         auto& stages = splitStates[index (which)];
-        const __m128 y = StereoBiquad::process (x, sets, stages[0]);
+        const Lanes::Float4 y = StereoBiquad::process (x, sets, stages[0]);
 
         if constexpr (steepSlope)
             return StereoBiquad::process (y, sets, stages[1]);
@@ -372,11 +372,11 @@ private:
     }
 
     // lowBands holds bands 0 and 1, upperBands bands 2 and 3, each as left then right.
-    void write (__m128 lowBands, __m128 upperBands, BandSamples& leftOut, BandSamples& rightOut) const noexcept
+    void write (Lanes::Float4 lowBands, Lanes::Float4 upperBands, BandSamples& leftOut, BandSamples& rightOut) const noexcept
     {
-        alignas (16) float leftBands[4], rightBands[4];
-        _mm_store_ps (leftBands, _mm_shuffle_ps (lowBands, upperBands, _MM_SHUFFLE (2, 0, 2, 0)));
-        _mm_store_ps (rightBands, _mm_shuffle_ps (lowBands, upperBands, _MM_SHUFFLE (3, 1, 3, 1)));
+        float leftBands[4], rightBands[4];
+        Lanes::store (leftBands, Lanes::evenLanes (lowBands, upperBands));
+        Lanes::store (rightBands, Lanes::oddLanes (lowBands, upperBands));
         std::copy_n (leftBands, bandCount, leftOut.begin());
         std::copy_n (rightBands, bandCount, rightOut.begin());
     }
