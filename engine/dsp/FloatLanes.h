@@ -50,6 +50,12 @@ inline Float4 lowerPairTwice (Float4 v) noexcept { return _mm_movelh_ps (v, v); 
 inline Float4 upperPairTwice (Float4 v) noexcept { return _mm_movehl_ps (v, v); }
 inline Float4 lowerPairs (Float4 a, Float4 b) noexcept { return _mm_movelh_ps (a, b); }
 inline Float4 evenLanes (Float4 a, Float4 b) noexcept { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)); }
+// (below3, v0, v1, v2): every lane moves up by one, the lowest takes below's highest.
+inline Float4 shiftUp (Float4 v, Float4 below) noexcept
+{
+    return _mm_or_ps (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4)),
+                      _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (below), 12)));
+}
 inline Float4 oddLanes (Float4 a, Float4 b) noexcept { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)); }
 
 // The lanes truncated toward zero (in range), and back to floats.
@@ -131,6 +137,7 @@ inline Float4 lowerPairTwice (Float4 v) noexcept { return { { v.v[0], v.v[1], v.
 inline Float4 upperPairTwice (Float4 v) noexcept { return { { v.v[2], v.v[3], v.v[2], v.v[3] } }; }
 inline Float4 lowerPairs (Float4 a, Float4 b) noexcept { return { { a.v[0], a.v[1], b.v[0], b.v[1] } }; }
 inline Float4 evenLanes (Float4 a, Float4 b) noexcept { return { { a.v[0], a.v[2], b.v[0], b.v[2] } }; }
+inline Float4 shiftUp (Float4 v, Float4 below) noexcept { return { { below.v[3], v.v[0], v.v[1], v.v[2] } }; }
 inline Float4 oddLanes (Float4 a, Float4 b) noexcept { return { { a.v[1], a.v[3], b.v[1], b.v[3] } }; }
 
 struct Truncated

@@ -47,37 +47,62 @@ struct Cascade
 };
 
 // The first `length` samples of each cascade's response to a unit impulse, from silence,
-// into its target (null targets are skipped). Section s of a cascade works on the sample
-// s steps behind the cascade's input, so that within a step no section waits for another
-// and the cascades overlap too: a step costs about one section's recursion rather than the
-// whole chain's. Every section sees the same inputs in the same order (its first steps
-// see zeros, which leave it silent), so the responses equal the plain cascade's to the bit.
+// into its target (null targets are skipped). The sections of all cascades sit side by side
+// in eight lanes, and section s of a cascade works on the sample s steps behind the
+// cascade's input: each step then runs every section at once, and a cascade's response
+// comes out of its last lane count - 1 steps late. Every section sees the same inputs in
+// the same order as in a plain cascade (its first steps see zeros, which leave it silent),
+// and each lane runs processBiquad's operations, so the responses are the plain ones to the bit.
 template <size_t count>
 void writeImpulseResponses (const std::array<Cascade, count>& cascades, const std::array<float*, count>& targets, int length) noexcept
 {
-    std::array<std::array<BiquadState, Cascade::longest>, count> states {};
-    std::array<std::array<float, Cascade::longest>, count> outputs {};
+    // At most 2 + 4 + 2 sections: a steep low-pass, band-pass and high-pass kernel.
+    constexpr size_t laneCount = 8;
 
-    for (int step = 0; step < length + Cascade::longest - 1; ++step)
+    const BiquadCoefficients silent {};
+    std::array<const BiquadCoefficients*, laneCount> sets;
+    sets.fill (&silent);
+    std::array<float, laneCount> heads {};
+    std::array<size_t, count> tails {};
+    size_t used = 0;
+    int longest = 1;
+
+    for (size_t c = 0; c < count; ++c)
     {
+        if (targets[c] == nullptr)
+            continue;
+
+        heads[used] = 1.0f;
+
+        for (int s = 0; s < cascades[c].count && used < laneCount; ++s)
+            sets[used++] = cascades[c].sections[(size_t) s];
+
+        tails[c] = used - 1;
+        longest = std::max (longest, cascades[c].count);
+    }
+
+    using namespace Lanes;
+    const StereoBiquad::Coefficients lower (*sets[0], *sets[1], *sets[2], *sets[3]);
+    const StereoBiquad::Coefficients upper (*sets[4], *sets[5], *sets[6], *sets[7]);
+    const Float4 lowerHeads = notEqual (load (heads.data()), zero());
+    const Float4 upperHeads = notEqual (load (heads.data() + 4), zero());
+    StereoBiquad::State lowerStates, upperStates;
+    Float4 lowerOut = zero(), upperOut = zero();
+    std::array<float, laneCount> out {};
+
+    for (int step = 0; step < length + longest - 1; ++step)
+    {
+        const Float4 impulse = set (step == 0 ? 1.0f : 0.0f);
+        const Float4 lowerIn = select (lowerHeads, impulse, shiftUp (lowerOut, zero()));
+        const Float4 upperIn = select (upperHeads, impulse, shiftUp (upperOut, lowerOut));
+        lowerOut = StereoBiquad::process (lowerIn, lower, lowerStates);
+        upperOut = StereoBiquad::process (upperIn, upper, upperStates);
+        store (out.data(), lowerOut);
+        store (out.data() + 4, upperOut);
+
         for (size_t c = 0; c < count; ++c)
-        {
-            if (targets[c] == nullptr)
-                continue;
-
-            const auto& cascade = cascades[c];
-            auto& out = outputs[c];
-
-            // From the last section back, so that each reads its predecessor's previous output.
-            for (int s = cascade.count - 1; s >= 0; --s)
-            {
-                const float x = s > 0 ? out[(size_t) s - 1] : (step == 0 ? 1.0f : 0.0f);
-                out[(size_t) s] = processBiquad (x, *cascade.sections[(size_t) s], states[c][(size_t) s]);
-            }
-
-            if (const int n = step - (cascade.count - 1); n >= 0 && n < length)
-                targets[c][n] = out[(size_t) cascade.count - 1];
-        }
+            if (const int n = step - (cascades[c].count - 1); targets[c] != nullptr && n >= 0 && n < length)
+                targets[c][n] = out[tails[c]];
     }
 }
 } // namespace

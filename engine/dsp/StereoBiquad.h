@@ -31,8 +31,14 @@ inline Float4 negateSectionB (Float4 v) noexcept { return Lanes::bitXor (v, lane
 struct Coefficients
 {
     Coefficients (const BiquadCoefficients& a, const BiquadCoefficients& b) noexcept
-        : b0 (lanes (a.b0, a.b0, b.b0, b.b0)), b1 (lanes (a.b1, a.b1, b.b1, b.b1)), b2 (lanes (a.b2, a.b2, b.b2, b.b2)),
-          a1 (lanes (a.a1, a.a1, b.a1, b.a1)), a2 (lanes (a.a2, a.a2, b.a2, b.a2))
+        : Coefficients (a, a, b, b)
+    {
+    }
+
+    // Any set in any lane.
+    Coefficients (const BiquadCoefficients& l0, const BiquadCoefficients& l1, const BiquadCoefficients& l2, const BiquadCoefficients& l3) noexcept
+        : b0 (lanes (l0.b0, l1.b0, l2.b0, l3.b0)), b1 (lanes (l0.b1, l1.b1, l2.b1, l3.b1)), b2 (lanes (l0.b2, l1.b2, l2.b2, l3.b2)),
+          a1 (lanes (l0.a1, l1.a1, l2.a1, l3.a1)), a2 (lanes (l0.a2, l1.a2, l2.a2, l3.a2))
     {
     }
 
@@ -58,7 +64,7 @@ struct State
             *targets[i] = { lane (x1, i), lane (x2, i), lane (y1, i), lane (y2, i) };
     }
 
-    Float4 x1, x2, y1, y2;
+    Float4 x1 = Lanes::zero(), x2 = Lanes::zero(), y1 = Lanes::zero(), y2 = Lanes::zero();
 };
 
 // processBiquad for all four lanes, including its flush of denormal outputs (a signed

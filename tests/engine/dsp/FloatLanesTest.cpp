@@ -86,6 +86,7 @@ TEST (FloatLanes, RearrangementsAndTruncationPlaceEveryLane)
     expectLanes (Lanes::lowerPairs (a, b), { 0.0f, 1.0f, 4.0f, 5.0f }, "lowerPairs");
     expectLanes (Lanes::evenLanes (a, b), { 0.0f, 2.0f, 4.0f, 6.0f }, "evenLanes");
     expectLanes (Lanes::oddLanes (a, b), { 1.0f, 3.0f, 5.0f, 7.0f }, "oddLanes");
+    expectLanes (Lanes::shiftUp (b, a), { 3.0f, 4.0f, 5.0f, 6.0f }, "shiftUp");
 
     const auto truncated = Lanes::truncate (Lanes::setLanes (2.99f, -2.99f, 500.0f, -0.5f));
     EXPECT_EQ (truncated.integers, (std::array<int, 4> { 2, -2, 500, 0 }));

@@ -217,6 +217,23 @@ TEST (LinearPhaseCrossover, EveryKernelHasTheMagnitudeOfItsSections)
             for (int bin = 0; bin < length / 2; bin += 13)
                 ASSERT_NEAR (magnitudeAtBin (taps, length, bin), magnitudeAtBin (response.data(), length, bin), 1.0e-4)
                     << "kernel " << (int) c.kernel << ", " << c.bands << " bands, steep " << steep << ", bin " << bin;
+
+            // The crossover's side-by-side responses are the plain cascade's to the bit: the
+            // same design from the plain response gives the same taps.
+            LinearPhaseCrossover plain;
+            plain.prepare (48000.0f, 1);
+            std::array<bool, LinearPhaseCrossover::kernelCount> which {};
+            which[(size_t) c.kernel] = true;
+            plain.rebuildKernels (which, [&response] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int n)
+                                  {
+                                      for (float* target : targets)
+                                          if (target != nullptr)
+                                              std::copy_n (response.begin(), n, target);
+                                  });
+
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (taps[i], plain.getKernelTaps (c.kernel)[i])
+                    << "kernel " << (int) c.kernel << ", " << c.bands << " bands, steep " << steep << ", tap " << i;
         }
     }
 }
