@@ -1,6 +1,7 @@
 #include "engine/KorvaneAudioProcessor.h"
 
 #include "engine/dsp/DistortionCurveLanes.h"
+#include "engine/dsp/EnvelopeFollowerLanes.h"
 #include "engine/dsp/SampleGuards.h"
 
 namespace
@@ -141,19 +142,25 @@ KorvaneAudioProcessor::BandSelection KorvaneAudioProcessor::shapedBands() const
 void KorvaneAudioProcessor::meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length,
                                         BlockPublication& publication)
 {
-    auto positive = meterFollowersPositive;
-    auto negative = meterFollowersNegative;
+    using namespace Lanes;
+    EnvelopeFollowerLanes positiveLanes (meterFollowersPositive), negativeLanes (meterFollowersNegative);
+    const Float4 gains = load (bandInputGains.data());
+    const Float4 minusOne = set (-1.0f), one = set (1.0f);
+
+    // juce::jlimit's comparisons, lane by lane.
+    auto limit = [] (Float4 lower, Float4 upper, Float4 v)
+    { return select (lessThan (v, lower), lower, select (lessThan (upper, v), upper, v)); };
 
     // Only the chunk's last levels are published, so the followers step without reading them.
     for (size_t i = 0; i < length; ++i)
     {
-        for (size_t band = 0; band < maxBandCount; ++band)
-        {
-            const float level = bands[i][band] * bandInputGains[band];
-            negative[band].step (juce::jlimit (-1.0f, 0.0f, level));
-            positive[band].step (juce::jlimit (0.0f, 1.0f, level));
-        }
+        const Float4 level = mul (load (bands[i].data()), gains);
+        negativeLanes.step (limit (minusOne, zero(), level));
+        positiveLanes.step (limit (zero(), one, level));
     }
+
+    const auto positive = positiveLanes.stepped (meterFollowersPositive);
+    const auto negative = negativeLanes.stepped (meterFollowersNegative);
 
     for (size_t band = 0; band < maxBandCount; ++band)
     {
