@@ -147,10 +147,6 @@ void KorvaneAudioProcessor::meterBands (const BandSelection& shaped, const Chunk
     const Float4 gains = load (bandInputGains.data());
     const Float4 minusOne = set (-1.0f), one = set (1.0f);
 
-    // juce::jlimit's comparisons, lane by lane.
-    auto limit = [] (Float4 lower, Float4 upper, Float4 v)
-    { return select (lessThan (v, lower), lower, select (lessThan (upper, v), upper, v)); };
-
     // Only the chunk's last levels are published, so the followers step without reading them.
     for (size_t i = 0; i < length; ++i)
     {
@@ -211,17 +207,40 @@ void KorvaneAudioProcessor::detectDynamics (const BandSelection& shaped, size_t 
     }
 }
 
+// All four bands' detectors in lanes, the fast followers in one register, the slow in another.
 void KorvaneAudioProcessor::stepDetectors (std::array<DetectorPair, maxBandCount>& detectors, const BandSelection& attack,
                                            const ChunkBands& bands, size_t length, ChunkAmounts& amounts) const
 {
+    using namespace Lanes;
+    auto followers = [&detectors] (EnvelopeFollower DetectorPair::*which)
+    {
+        return std::array<EnvelopeFollower, maxBandCount> { detectors[0].*which, detectors[1].*which,
+                                                            detectors[2].*which, detectors[3].*which };
+    };
+
+    const auto fastFollowers = followers (&DetectorPair::fast), slowFollowers = followers (&DetectorPair::slow);
+    EnvelopeFollowerLanes fast (fastFollowers), slow (slowFollowers);
+    const Float4 factors = load (bandSensitivityFactors.data());
+    const Float4 attackLanes = notEqual (setLanes (attack[0], attack[1], attack[2], attack[3]), zero());
+    const Float4 one = set (1.0f);
+
     for (size_t i = 0; i < length; ++i)
     {
+        const Float4 samples = load (bands[i].data());
+        fast.step (samples);
+        slow.step (samples);
+        const Float4 transient = limit (zero(), one, mul (factors, sub (fast.level(), slow.level())));
+        float values[maxBandCount];
+        store (values, select (attackLanes, transient, sub (one, transient)));
+
         for (size_t band = 0; band < maxBandCount; ++band)
-        {
-            const float transient = juce::jlimit (0.0f, 1.0f, bandSensitivityFactors[band] * detectors[band].process (bands[i][band]));
-            amounts[band][i] = attack[band] ? transient : 1.0f - transient;
-        }
+            amounts[band][i] = values[band];
     }
+
+    const auto steppedFast = fast.stepped (fastFollowers), steppedSlow = slow.stepped (slowFollowers);
+
+    for (size_t band = 0; band < maxBandCount; ++band)
+        detectors[band] = { steppedFast[band], steppedSlow[band] };
 
     // The rest of the chunk, so that the shaping's last group of four reads set values.
     for (auto& bandAmounts : amounts)

@@ -8,7 +8,7 @@
 
 // Four followers stepped side by side, one per lane. Each lane runs the operations of
 // EnvelopeFollower::step in the same order, so the states are to the bit those of
-// stepping each follower alone.
+// stepping each follower alone. For followers with decibel output off.
 class EnvelopeFollowerLanes
 {
 public:
@@ -29,6 +29,9 @@ public:
         const Float4 next = add (mul (sub (state, x), coefficient), x);
         state = bitAndNot (lessThan (bitAndNot (set (-0.0f), next), set (std::numeric_limits<float>::min())), next);
     }
+
+    // EnvelopeFollower::level of each lane.
+    Lanes::Float4 level() const noexcept { return Lanes::select (rms, Lanes::sqrt (state), state); }
 
     // The followers with the lanes' states.
     std::array<EnvelopeFollower, 4> stepped (std::array<EnvelopeFollower, 4> followers) const noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -29,6 +30,7 @@ inline Float4 add (Float4 a, Float4 b) noexcept { return _mm_add_ps (a, b); }
 inline Float4 sub (Float4 a, Float4 b) noexcept { return _mm_sub_ps (a, b); }
 inline Float4 mul (Float4 a, Float4 b) noexcept { return _mm_mul_ps (a, b); }
 inline Float4 div (Float4 a, Float4 b) noexcept { return _mm_div_ps (a, b); }
+inline Float4 sqrt (Float4 a) noexcept { return _mm_sqrt_ps (a); }
 // a < b ? a : b and a > b ? a : b per lane (b where either is NaN).
 inline Float4 min (Float4 a, Float4 b) noexcept { return _mm_min_ps (a, b); }
 inline Float4 max (Float4 a, Float4 b) noexcept { return _mm_max_ps (a, b); }
@@ -119,6 +121,7 @@ inline Float4 add (Float4 a, Float4 b) noexcept { return detail::each (a, b, [] 
 inline Float4 sub (Float4 a, Float4 b) noexcept { return detail::each (a, b, [] (float x, float y) { return x - y; }); }
 inline Float4 mul (Float4 a, Float4 b) noexcept { return detail::each (a, b, [] (float x, float y) { return x * y; }); }
 inline Float4 div (Float4 a, Float4 b) noexcept { return detail::each (a, b, [] (float x, float y) { return x / y; }); }
+inline Float4 sqrt (Float4 a) noexcept { return detail::each (a, a, [] (float x, float) { return std::sqrt (x); }); }
 inline Float4 min (Float4 a, Float4 b) noexcept { return detail::each (a, b, [] (float x, float y) { return x < y ? x : y; }); }
 inline Float4 max (Float4 a, Float4 b) noexcept { return detail::each (a, b, [] (float x, float y) { return x > y ? x : y; }); }
 
@@ -174,5 +177,11 @@ inline float lane (Float4 v, int index) noexcept
 inline Float4 select (Float4 mask, Float4 ifTrue, Float4 ifFalse) noexcept
 {
     return bitOr (bitAnd (mask, ifTrue), bitAndNot (mask, ifFalse));
+}
+
+// v < lower ? lower : (upper < v ? upper : v), the comparisons of juce::jlimit.
+inline Float4 limit (Float4 lower, Float4 upper, Float4 v) noexcept
+{
+    return select (lessThan (v, lower), lower, select (lessThan (upper, v), upper, v));
 }
 } // namespace Lanes

@@ -60,6 +60,7 @@ TEST (FloatLanes, EveryOperationMatchesScalarArithmeticOnSpecialValues)
         each ([] (float x, float y) { return x - y; }, a, b); expectLanes (Lanes::sub (va, vb), e, "sub");
         each ([] (float x, float y) { return x * y; }, a, b); expectLanes (Lanes::mul (va, vb), e, "mul");
         each ([] (float x, float y) { return x / y; }, a, b); expectLanes (Lanes::div (va, vb), e, "div");
+        each ([] (float x, float) { return std::sqrt (x); }, a, b); expectLanes (Lanes::sqrt (va), e, "sqrt");
         each ([] (float x, float y) { return x < y ? x : y; }, a, b); expectLanes (Lanes::min (va, vb), e, "min");
         each ([] (float x, float y) { return x > y ? x : y; }, a, b); expectLanes (Lanes::max (va, vb), e, "max");
         each ([] (float x, float y) { return maskOf (x < y); }, a, b); expectLanes (Lanes::lessThan (va, vb), e, "lessThan");
