@@ -4,6 +4,7 @@
 #include "engine/dsp/PartitionedConvolver.h"
 #include "engine/dsp/RealFft.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -51,7 +52,7 @@ public:
     template <typename ResponseWriter>
     void rebuildKernels (const std::array<bool, kernelCount>& which, ResponseWriter&& writeResponses) noexcept
     {
-        if (transform == nullptr)
+        if (transform == nullptr || std::find (which.begin(), which.end(), true) == which.end())
             return;
 
         std::array<float*, kernelCount> targets {};
