@@ -1,6 +1,7 @@
 #include "engine/KorvaneAudioProcessor.h"
 
 #include "engine/state/LegacyStateConversion.h"
+#include "engine/state/StateBlobLimits.h"
 
 #include <cmath>
 #include <limits>
@@ -56,6 +57,9 @@ void KorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void KorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! StateBlobLimits::isWithinLimits (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     // Exact match: the framework's own tag test ignores case.

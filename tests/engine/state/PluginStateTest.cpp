@@ -1,5 +1,6 @@
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/state/LegacyStateConversion.h"
+#include "engine/state/StateBlobLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,38 @@ TEST_F (PluginStateTest, UnusableBlobsChangeNothing)
     processor.setStateInformation (nullptr, 0);
     processor.setStateInformation (valid.getData(), -5);
     EXPECT_TRUE (snapshot (processor) == before);
+}
+
+// A state far larger or nested deeper than a valid one is refused before parsing; one
+// within the bounds still loads.
+TEST_F (PluginStateTest, OversizedOrDeeplyNestedStatesChangeNothing)
+{
+    scramble (processor, 5);
+    const auto before = snapshot (processor);
+
+    auto nested = [] (int depth)
+    {
+        juce::XmlElement root ("Params");
+        auto* child = root.createNewChildElement ("PARAM");
+        child->setAttribute ("id", "driveBand1");
+        child->setAttribute ("value", 0.9);
+        auto* level = &root;
+        for (int i = 2; i <= depth; ++i)
+            level = level->createNewChildElement ("extra");
+        return blobOf (root);
+    };
+
+    juce::XmlElement huge ("Params");
+    huge.setAttribute ("presetName", juce::String::repeatedString ("x", StateBlobLimits::largestSize));
+
+    for (const auto& blob : { nested (StateBlobLimits::deepestNesting + 1), nested (40000), blobOf (huge) })
+    {
+        restore (blob);
+        EXPECT_TRUE (snapshot (processor) == before) << blob.getSize() << " bytes";
+    }
+
+    restore (nested (StateBlobLimits::deepestNesting));
+    EXPECT_FLOAT_EQ (plain ("driveBand1"), 0.9f);
 }
 
 TEST_F (PluginStateTest, RandomBytesChangeNothing)
