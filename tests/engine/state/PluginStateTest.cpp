@@ -397,6 +397,58 @@ TEST_F (PluginStateTest, OversizedOrDeeplyNestedStatesChangeNothing)
     EXPECT_FLOAT_EQ (plain ("driveBand1"), 0.9f);
 }
 
+juce::MemoryBlock blobOfText (const juce::String& xmlText)
+{
+    const auto xml = juce::parseXML (xmlText);
+    return xml != nullptr ? blobOf (*xml) : juce::MemoryBlock {};
+}
+
+// Damaged attribute texts take the defaults: preset 1 and the clip on, so that a
+// damaged project cannot play far over full scale.
+TEST_F (PluginStateTest, UnreadableAttributesTakeTheirDefaults)
+{
+    const std::pair<const char*, int> presetIds[] { { "7", 7 }, { " -3 ", -3 }, { "", 1 }, { "abc", 1 }, { "nan", 1 },
+                                                    { "1e5", 1 }, { "99999999999", 1 }, { "4x", 1 } };
+    for (const auto& [text, id] : presetIds)
+    {
+        juce::XmlElement state ("Params");
+        state.setAttribute ("presetId", text);
+        restore (blobOf (state));
+        EXPECT_EQ (processor.presetIdentity.get().id, id) << "presetId=\"" << text << "\"";
+    }
+
+    const std::pair<const char*, bool> clipSwitches[] { { "0", false }, { "1", true },    { " 0 ", false }, { "false", false },
+                                                        { "", true },   { "abc", true },  { "nan", true },  { "2", true },
+                                                        { "-1", true }, { "0.5", true } };
+    for (const auto& [text, on] : clipSwitches)
+    {
+        processor.hardClipOut = ! on;
+        juce::XmlElement state ("Params");
+        state.setAttribute ("hardClipOut", text);
+        restore (blobOf (state));
+        EXPECT_EQ (processor.hardClipOut.load(), on) << "hardClipOut=\"" << text << "\"";
+    }
+}
+
+// A parameter child that names its value twice is read as one value, the first, and
+// saved as the value that was read.
+TEST_F (PluginStateTest, DuplicatedValueAttributeIsReadAsOne)
+{
+    restore (blobOfText ("<Params><PARAM id=\"driveBand1\" value=\"0.25\" value=\"0.75\"/></Params>"));
+    const float loaded = plain ("driveBand1");
+    EXPECT_EQ (loaded, 0.25f) << "the first, as the framework reads a single attribute";
+
+    KorvaneAudioProcessor reloaded;
+    restore (reloaded, save (processor));
+    EXPECT_EQ (reloaded.parameters.getRawParameterValue ("driveBand1")->load(), loaded);
+
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (save (processor).getData(), (int) save (processor).getSize());
+    ASSERT_NE (saved, nullptr);
+    for (const auto* child : saved->getChildIterator())
+        if (child->getStringAttribute ("id") == "driveBand1")
+            EXPECT_EQ (child->getNumAttributes(), 2) << child->toString();
+}
+
 TEST_F (PluginStateTest, RandomBytesChangeNothing)
 {
     scramble (processor, 4);
