@@ -91,14 +91,16 @@ TEST (Latency, PreparingTwiceNotifiesOnce)
     EXPECT_EQ (harness.latencyReports, 1);
 }
 
-TEST (Latency, ReportedLinearPhasePartIsTheCrossoversOwn)
+TEST (Latency, LinearPhasePartIsOneAndAHalfHostKernelLengths)
 {
-    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    const std::pair<double, int> cases[] { { 44100.0, 1536 }, { 48000.0, 3072 }, { 96000.0, 6144 } };
+
+    for (const auto& [rate, latency] : cases)
     {
         ProcessorHarness harness;
         harness.set ("linearPhase", 1.0f);
         harness.prepare (rate, 512);
-        EXPECT_EQ (harness.processor.getLatencySamples(), harness.internals.crossover().reportedLatency()) << rate;
+        EXPECT_EQ (harness.processor.getLatencySamples(), latency) << rate;
     }
 }
 // Where a host changes a parameter on its audio thread, the processor's own latency (and
