@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the GUI tests under
-# Xvfb, the hosted tests against the built VST3 module, and the engine tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Xvfb, the hosted tests against the built VST3 module, the engine tests again
+# under AddressSanitizer with UndefinedBehaviorSanitizer and under
+# ThreadSanitizer, and the plug-in validators when they are at hand
+# (see scripts/validate.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -18,5 +20,13 @@ configure "$sanitize_dir" -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF -DKORV
 cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+
+thread_sanitize_dir="$root/build-tsan"
+configure "$thread_sanitize_dir" -DKORVANE_SANITIZE_THREAD=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
+cmake --build "$thread_sanitize_dir" --parallel "$jobs" --target korvane_engine_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    "$thread_sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+
+"$root/scripts/validate.sh" "$build_dir"
 
 echo "All tests passed."
