@@ -405,7 +405,7 @@ void KorvaneAudioProcessor::replaceWithDelayedDryInput (juce::AudioBuffer<float>
     // The dry input delayed by exactly the reported latency, so the host's
     // compensation lines bypassed and processed audio up.
     const int numSamples = buffer.getNumSamples();
-    const int latency = getLatencySamples();
+    const int latency = processorLatency.load();
     const int numChannels = std::min (buffer.getNumChannels(), static_cast<int> (dryDelayLines.size()));
 
     for (int channel = 0; channel < numChannels; ++channel)

@@ -34,7 +34,8 @@ KorvaneAudioProcessor::KorvaneAudioProcessor()
       themeTable (&colourThemes),
       parameterHandles (parameters),
       oversamplerList { &oversampler2x, &oversampler4x, &oversampler8x },
-      sensitivityRange (makeSensitivityRange())
+      sensitivityRange (makeSensitivityRange()),
+      hostLatencyReport ([this] { reportLatencyToHost(); })
 {
     for (const char* id : { ParameterIds::numBands, ParameterIds::linearPhase, ParameterIds::oversampleRate })
         parameters.addParameterListener (id, this);

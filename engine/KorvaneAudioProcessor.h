@@ -3,6 +3,7 @@
 #include "engine/dsp/AnalyserQueue.h"
 #include "engine/dsp/BandShaping.h"
 #include "engine/ColourTheme.h"
+#include "engine/HostLatencyReport.h"
 #include "engine/dsp/DryDelayLine.h"
 #include "engine/dsp/EnvelopeFollower.h"
 #include "engine/dsp/HalfBandOversampler.h"
@@ -62,7 +63,9 @@ public:
     // Picks the oversampler for a choice 0..3 and, when the processing rate changes or
     // force is set, re-prepares the rate-dependent parts without allocating.
     void setOversampling (int choice, bool force);
-    // Reports the active latency sum to the host when it differs from the current one.
+    // Takes the active latency sum as the processor's own and reports it to the host when
+    // it differs from the reported one: at once on the message thread, else from there
+    // shortly after. Any thread.
     void updateLatency();
 
     static constexpr int analyserQueueCapacity = 8192;
@@ -91,6 +94,7 @@ private:
     friend struct ProcessorInternals;
 
     void resetFollowers (float rate);
+    void reportLatencyToHost();
     int linearPhaseLatencyFor (int bandCount, bool linearPhaseOn) const;
     int oversamplerLatencyFor (int choice) const;
 
@@ -164,6 +168,10 @@ private:
     std::atomic<int> oversamplerLatency2x { 0 }, oversamplerLatency4x { 0 }, oversamplerLatency8x { 0 };
     std::atomic<int> linearPhaseLatency { 0 };
     std::atomic<int> activeOversamplerLatency { 0 }, activeLinearPhaseLatency { 0 };
+    // The framework's latency value is a plain int for the message thread; the audio
+    // thread reads only this one.
+    std::atomic<int> processorLatency { 0 };
+    HostLatencyReport hostLatencyReport;
     std::array<std::vector<DetectorPair>, maxBandCount> dynamicsDetectors;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvaneAudioProcessor)

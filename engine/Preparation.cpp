@@ -50,7 +50,9 @@ void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     activeLinearPhaseLatency = linearPhaseLatencyFor (static_cast<int> (parameterHandles.numBands->load()),
                                                       parameterHandles.linearPhase->load() != 0.0f);
     activeOversamplerLatency = oversamplerLatencyFor (static_cast<int> (parameterHandles.oversampleRate->load()));
-    updateLatency();
+    // No block runs during the preparation, and a host reads the latency right after it.
+    processorLatency = activeOversamplerLatency + activeLinearPhaseLatency;
+    reportLatencyToHost();
 
     dryDelayLines.clear();
     for (int channel = 0; channel < channelCount; ++channel)
@@ -107,13 +109,25 @@ int KorvaneAudioProcessor::oversamplerLatencyFor (int choice) const
 
 void KorvaneAudioProcessor::updateLatency()
 {
-    const int latency = activeOversamplerLatency + activeLinearPhaseLatency;
+    processorLatency = activeOversamplerLatency + activeLinearPhaseLatency;
 
-    if (latency == getLatencySamples())
-        return;
+    // The framework's setter locks and may allocate, and its value is not atomic: it is
+    // called on the message thread, or at once where there is none.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        reportLatencyToHost();
+    else
+        hostLatencyReport.request();
+}
+
+void KorvaneAudioProcessor::reportLatencyToHost()
+{
+    const int latency = processorLatency.load();
 
     // The framework's setter tells the host, marking only the latency as changed.
-    setLatencySamples (latency);
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
 }
 
 void KorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
