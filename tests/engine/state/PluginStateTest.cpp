@@ -372,16 +372,23 @@ TEST_F (PluginStateTest, OversizedOrDeeplyNestedStatesChangeNothing)
     scramble (processor, 5);
     const auto before = snapshot (processor);
 
+    // Written as text: the framework's own XML classes recurse as deep as the nesting.
     auto nested = [] (int depth)
     {
-        juce::XmlElement root ("Params");
-        auto* child = root.createNewChildElement ("PARAM");
-        child->setAttribute ("id", "driveBand1");
-        child->setAttribute ("value", 0.9);
-        auto* level = &root;
+        juce::MemoryOutputStream text;
+        text << "<Params><PARAM id=\"driveBand1\" value=\"0.9\"/>";
         for (int i = 2; i <= depth; ++i)
-            level = level->createNewChildElement ("extra");
-        return blobOf (root);
+            text << "<extra>";
+        for (int i = 2; i <= depth; ++i)
+            text << "</extra>";
+        text << "</Params>";
+
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356); // the framework's marker of an XML state
+        blob.writeInt ((int) text.getDataSize());
+        blob << text.getMemoryBlock();
+        blob.writeByte (0);
+        return blob.getMemoryBlock();
     };
 
     juce::XmlElement huge ("Params");

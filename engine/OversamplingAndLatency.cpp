@@ -25,9 +25,7 @@ void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     maximumBlockSize = std::max (1, maximumExpectedSamplesPerBlock);
     const int channelCount = getTotalNumOutputChannels();
     const auto channels = static_cast<size_t> (channelCount);
-
-    for (auto& bandDetectors : dynamicsDetectors)
-        bandDetectors.assign (channels, DetectorPair {});
+    bandPipeline.prepare (channelCount);
 
     baseSampleRate = static_cast<float> (sampleRate);
     currentSampleRate = baseSampleRate;
@@ -80,19 +78,7 @@ void KorvaneAudioProcessor::setOversampling (int choice, bool force)
     if (activeOversampler != nullptr && ! force)
         activeOversampler->reset();
 
-    resetFollowers (rate);
-}
-
-void KorvaneAudioProcessor::resetFollowers (float rate)
-{
-    for (size_t band = 0; band < maxBandCount; ++band)
-    {
-        for (auto& detectors : dynamicsDetectors[band])
-            detectors.prepare (rate);
-
-        meterFollowersPositive[band].prepare (rate, FollowerTimings::meter);
-        meterFollowersNegative[band].prepare (rate, FollowerTimings::meter);
-    }
+    bandPipeline.resetFollowers (rate);
 }
 
 int KorvaneAudioProcessor::linearPhaseLatencyFor (int bandCount, bool linearPhaseOn) const
