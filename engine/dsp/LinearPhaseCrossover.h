@@ -19,7 +19,7 @@
 // samples is then M + M/2 at every factor, which is exactly the latency reported.
 //
 // prepare (host thread) allocates and plans the transforms for every factor up to 8;
-// selectOversamplingFactor, rebuildKernel and process never allocate.
+// selectOversamplingFactor, rebuildKernels and process never allocate.
 class LinearPhaseCrossover
 {
 public:
