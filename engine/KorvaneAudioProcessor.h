@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 // The plug-in's audio processor. The editor reads the public members listed
@@ -132,6 +133,9 @@ private:
     // The framework's latency value is a plain int for the message thread; the audio
     // thread reads only this one.
     std::atomic<int> processorLatency { 0 };
+    // The preparation (a host thread) and the message thread both report; the audio thread
+    // never does. Recursive, as a host may prepare again from inside the notice.
+    std::recursive_mutex latencyReportLock;
     HostLatencyReport hostLatencyReport;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvaneAudioProcessor)

@@ -109,6 +109,7 @@ void KorvaneAudioProcessor::updateLatency()
 
 void KorvaneAudioProcessor::reportLatencyToHost()
 {
+    const std::lock_guard<std::recursive_mutex> lock (latencyReportLock);
     const int latency = processorLatency.load();
 
     // The framework's setter tells the host, marking only the latency as changed.
