@@ -20,6 +20,8 @@ juce::NormalisableRange<float> makeSensitivityRange()
 }
 } // namespace
 
+static_assert (maxBandCount == static_cast<int> (BandPipeline::bandCount), "the pipeline runs every band");
+
 KorvaneAudioProcessor::KorvaneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -35,7 +37,9 @@ KorvaneAudioProcessor::KorvaneAudioProcessor()
       themeTable (&colourThemes),
       parameterHandles (parameters),
       oversamplerList { &oversampler2x, &oversampler4x, &oversampler8x },
-      sensitivityRange (makeSensitivityRange())
+      sensitivityRange (makeSensitivityRange()),
+      bandPipeline (crossover, bandShaperStates, bandLevelMeters),
+      hostLatencyReport ([this] { reportLatencyToHost(); })
 {
     for (const char* id : { ParameterIds::numBands, ParameterIds::linearPhase, ParameterIds::oversampleRate })
         parameters.addParameterListener (id, this);

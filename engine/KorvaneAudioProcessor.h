@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/dsp/AnalyserQueue.h"
+#include "engine/dsp/BandPipeline.h"
 #include "engine/dsp/BandShaping.h"
 #include "engine/ColourTheme.h"
+#include "engine/HostLatencyReport.h"
 #include "engine/dsp/DryDelayLine.h"
-#include "engine/dsp/EnvelopeFollower.h"
-#include "engine/dsp/MultibandCrossover.h"
+#include "engine/dsp/HalfBandOversampler.h"
 #include "engine/parameters/ParameterHandles.h"
 #include "engine/parameters/ParameterIds.h"
 #include "engine/state/PresetIdentity.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 // The plug-in's audio processor. The editor reads the public members listed
@@ -62,7 +64,9 @@ public:
     // Picks the oversampler for a choice 0..3 and, when the processing rate changes or
     // force is set, re-prepares the rate-dependent parts without allocating.
     void setOversampling (int choice, bool force);
-    // Reports the active latency sum to the host when it differs from the current one.
+    // Takes the active latency sum as the processor's own and reports it to the host when
+    // it differs from the reported one: at once on the message thread, else from there
+    // shortly after. Any thread.
     void updateLatency();
 
     static constexpr int analyserQueueCapacity = 8192;
@@ -92,7 +96,7 @@ private:
     // Lets the unit tests read the derived per-block values.
     friend struct ProcessorInternals;
 
-    void resetFollowers (float rate);
+    void reportLatencyToHost();
     int linearPhaseLatencyFor (int bandCount, bool linearPhaseOn) const;
     int oversamplerLatencyFor (int choice) const;
 
@@ -104,34 +108,6 @@ private:
     void bypassPreparedBlock (juce::AudioBuffer<float>& buffer);
     void clearUnusedChannels (juce::AudioBuffer<float>& buffer) const;
     void captureDryInput (const juce::AudioBuffer<float>& buffer);
-    // The last meter values and dynamics amounts of a block, published when it ends.
-    struct BlockPublication
-    {
-        std::array<float, maxBandCount> positiveMeters {}, negativeMeters {}, dynamicsAmounts {};
-        std::array<bool, maxBandCount> metered {}, shaped {};
-    };
-
-    // The block is split and mixed in chunks of frames.
-    static constexpr size_t chunkLength = 64;
-    using ChunkSamples = std::array<float, chunkLength>;
-    using ChunkBands = std::array<MultibandCrossover::BandSamples, chunkLength>;
-
-    void shapeProcessingBlock();
-    void scaleInput (size_t channel, size_t start, size_t length, ChunkSamples& input) const;
-    void shapeChannelChunk (size_t channel, size_t start, size_t length, BlockPublication& publication);
-    void shapeStereoChunk (size_t start, size_t length, BlockPublication& publication);
-    void mixChunk (size_t channel, const ChunkBands& bands, float* samples, size_t length, BlockPublication& publication);
-    using BandSelection = std::array<bool, maxBandCount>;
-    using ChunkAmounts = std::array<ChunkSamples, maxBandCount>;
-    bool isAudible (size_t band) const;
-    BandSelection shapedBands() const;
-    void meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length, BlockPublication& publication);
-    void detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands, size_t length,
-                         ChunkAmounts& amounts, BlockPublication& publication);
-    void stepDetectors (std::array<DetectorPair, maxBandCount>& detectors, const BandSelection& attack,
-                        const ChunkBands& bands, size_t length, ChunkAmounts& amounts) const;
-    void shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length, ChunkSamples& wet) const;
-    void publish (const BlockPublication& publication);
     static void hardClip (juce::AudioBuffer<float>& buffer);
     void feedAnalyser (const juce::AudioBuffer<float>& buffer);
     void replaceWithDelayedDryInput (juce::AudioBuffer<float>& buffer);
@@ -140,33 +116,30 @@ private:
     bool prepared = false;
     int maximumBlockSize = 1;
     juce::dsp::AudioBlock<float> processingBlock;
-    juce::dsp::Oversampling<float> oversampler2x, oversampler4x, oversampler8x;
-    const std::array<juce::dsp::Oversampling<float>*, 3> oversamplerList;
-    juce::dsp::Oversampling<float>* activeOversampler = nullptr;
+    HalfBandOversampler oversampler2x, oversampler4x, oversampler8x;
+    const std::array<HalfBandOversampler*, 3> oversamplerList;
+    HalfBandOversampler* activeOversampler = nullptr;
     float baseSampleRate = 0.0f;
     float processingSampleRate = 0.0f;
-    float masterMix = 1.0f;
     bool bypassAllOn = false;
-    float inputGain = 1.0f, dryGain = 1.0f, inputAutoCompGain = 1.0f, outputGain = 1.0f;
-    int activeBandCount = maxBandCount;
-    std::array<float, maxBandCount> bandInputGains { 1.0f, 1.0f, 1.0f, 1.0f };
+    // The gains, mix, band count, band switches and factors the band pipeline runs on.
+    BandPipeline::BlockValues blockValues;
     std::vector<DryDelayLine> dryDelayLines;
     const juce::NormalisableRange<float> sensitivityRange;
-    std::array<float, maxBandCount> bandSensitivityFactors { 25.0f, 25.0f, 25.0f, 25.0f };
-    std::array<EnvelopeFollower, maxBandCount> meterFollowersPositive {}, meterFollowersNegative {};
     int meterChannel = 0;
-    std::array<BandFlags, maxBandCount> bandFlags {};
     MultibandCrossover crossover;
+    BandPipeline bandPipeline;
     size_t preparedChannelCount = 0;
-    // One chunk's scaled input and band samples, per channel of a stereo pair
-    // (other channel counts use the first entry, one channel at a time).
-    std::array<ChunkSamples, 2> chunkInput {};
-    std::array<ChunkBands, 2> chunkBands {};
-    bool anyBandSoloed = false;
     std::atomic<int> oversamplerLatency2x { 0 }, oversamplerLatency4x { 0 }, oversamplerLatency8x { 0 };
     std::atomic<int> linearPhaseLatency { 0 };
     std::atomic<int> activeOversamplerLatency { 0 }, activeLinearPhaseLatency { 0 };
-    std::array<std::vector<DetectorPair>, maxBandCount> dynamicsDetectors;
+    // The framework's latency value is a plain int for the message thread; the audio
+    // thread reads only this one.
+    std::atomic<int> processorLatency { 0 };
+    // The preparation (a host thread) and the message thread both report; the audio thread
+    // never does. Recursive, as a host may prepare again from inside the notice.
+    std::recursive_mutex latencyReportLock;
+    HostLatencyReport hostLatencyReport;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvaneAudioProcessor)
 };

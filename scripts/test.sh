@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the GUI tests under
 # Xvfb, the hosted tests against the built VST3 module (in JUCE's hosting and
-# in headless Ardour sessions), the editor snapshot tool (so it never rots),
-# and the engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# in headless Ardour sessions), the editor snapshot tool (so it never rots), the
+# engine tests again under AddressSanitizer with UndefinedBehaviorSanitizer and
+# under ThreadSanitizer, the audio path's equivalence tests with the portable
+# (non-SSE2) lanes, and the plug-in validators when they are at hand
+# (see scripts/validate.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -21,5 +24,20 @@ configure "$sanitize_dir" -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF -DKORV
 cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+
+thread_sanitize_dir="$root/build-tsan"
+configure "$thread_sanitize_dir" -DKORVANE_SANITIZE_THREAD=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
+cmake --build "$thread_sanitize_dir" --parallel "$jobs" --target korvane_engine_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    "$thread_sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+
+# The portable lanes, forced on x86: the audio path must give the same bits as with SSE2.
+scalar_dir="$root/build-scalar"
+configure "$scalar_dir" -DKORVANE_SCALAR_LANES=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
+cmake --build "$scalar_dir" --parallel "$jobs" --target korvane_engine_tests
+"$scalar_dir/tests/korvane_engine_tests" --gtest_brief=1 \
+    --gtest_filter='*AudioPathEquivalence*:FloatLanes.*:MultibandCrossover.*:DistortionCurve*'
+
+"$root/scripts/validate.sh" "$build_dir"
 
 echo "All tests passed."

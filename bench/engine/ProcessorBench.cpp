@@ -2,11 +2,15 @@
 #include "engine/parameters/FrequencyRange.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/dsp/OversamplerConfiguration.h"
+#include "bench/BenchSignals.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <numeric>
 
 namespace
 {
@@ -17,12 +21,7 @@ constexpr int ampCurve = 18;
 
 juce::AudioBuffer<float> makeNoise()
 {
-    juce::AudioBuffer<float> buffer (channels, blockSize);
-    juce::Random random (42);
-    for (int channel = 0; channel < channels; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (channel, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-    return buffer;
+    return noiseBuffer (channels, blockSize, 42);
 }
 
 void reportPerFrame (benchmark::State& state)
@@ -51,13 +50,19 @@ Settings drivenBands (int oversampleChoice)
     return settings;
 }
 
-void processorCost (benchmark::State& state, const Settings& settings)
+std::unique_ptr<KorvaneAudioProcessor> preparedProcessor (const Settings& settings, int maximumBlockSize)
 {
     auto processor = std::make_unique<KorvaneAudioProcessor>();
     for (const auto& setting : settings)
         processor->setParameterPlainValue (setting.id, setting.value);
 
-    processor->prepareToPlay (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, maximumBlockSize);
+    return processor;
+}
+
+void processorCost (benchmark::State& state, const Settings& settings)
+{
+    auto processor = preparedProcessor (settings, blockSize);
     const auto noise = makeNoise();
     juce::AudioBuffer<float> buffer (channels, blockSize);
     juce::MidiBuffer midi;
@@ -174,6 +179,67 @@ Settings withDrivenBands (Settings extra, int oversampleChoice = 0)
     return settings;
 }
 
+// Block by block, as a host's audio thread calls it: the mean block time next to the worst.
+// The stream runs in rounds whose length is a whole number of every convolution period, so
+// block i of each round does the same work; each block's time is the fastest of its rounds,
+// which keeps other processes' preemptions out of the figures ("mean_raw_us" and
+// "worst_raw_us" keep them).
+// With moveCutoff, the low cutoff moves every 16 blocks, so kernel rebuilds count as well.
+void blockTimes (benchmark::State& state, const Settings& settings, bool moveCutoff)
+{
+    const int hostBlock = (int) state.range (0);
+    constexpr int roundLength = 16384;
+    constexpr int rounds = 8;
+    const int blocksPerRound = roundLength / hostBlock;
+
+    auto processor = preparedProcessor (settings, hostBlock);
+    const auto noise = makeNoise();
+    juce::AudioBuffer<float> buffer (channels, hostBlock);
+    juce::MidiBuffer midi;
+    std::vector<double> fastest ((size_t) blocksPerRound, 1.0e30);
+    double total = 0.0, worstRaw = 0.0;
+    long long blocks = 0;
+
+    for (auto _ : state)
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (int block = 0; block < blocksPerRound; ++block)
+            {
+                if (moveCutoff && block % 16 == 0)
+                    processor->setParameterPlainValue ("lowBandCutoff", 0.2f + 0.01f * (float) ((block / 16) % 8));
+
+                for (int channel = 0; channel < channels; ++channel)
+                    buffer.copyFrom (channel, 0, noise, channel, (block * hostBlock) % blockSize, hostBlock);
+
+                const auto start = std::chrono::steady_clock::now();
+                processor->processBlock (buffer, midi);
+                const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                benchmark::DoNotOptimize (buffer.getReadPointer (0));
+
+                // The first round fills the convolvers and is left out.
+                if (round == 0)
+                    continue;
+
+                fastest[(size_t) block] = std::min (fastest[(size_t) block], seconds);
+                worstRaw = std::max (worstRaw, seconds);
+                total += seconds;
+                ++blocks;
+            }
+        }
+    }
+
+    const double mean = std::accumulate (fastest.begin(), fastest.end(), 0.0) / (double) blocksPerRound;
+    const double worst = *std::max_element (fastest.begin(), fastest.end());
+    const double budget = hostBlock / sampleRate;
+    state.counters["mean_us"] = mean * 1.0e6;
+    state.counters["mean_raw_us"] = total / (double) std::max (1LL, blocks) * 1.0e6;
+    state.counters["worst_us"] = worst * 1.0e6;
+    state.counters["worst_raw_us"] = worstRaw * 1.0e6;
+    state.counters["worst/mean"] = worst / mean;
+    state.counters["worst/budget"] = worst / budget;
+}
+
 long long heapInUse()
 {
     const auto info = mallinfo2();
@@ -204,11 +270,27 @@ BENCHMARK_CAPTURE (processorCost, Korvane/steep4BandsDrivenDynamics,
                    withDrivenBands ({ { "processAttackBand1", 1.0f }, { "processReleaseBand2", 1.0f },
                                       { "processAttackBand3", 1.0f }, { "processReleaseBand4", 1.0f } }));
 BENCHMARK_CAPTURE (processorCost, Korvane/soft4BandsDriven, withDrivenBands ({ { "softerMultibandSlope", 1.0f } }));
-BENCHMARK_CAPTURE (processorCost, Korvane/linearPhase4BandsDriven, withDrivenBands ({ { "linearPhase", 1.0f } }));
+
+BENCHMARK_CAPTURE (processorCost, Korvane/linearPhase4BandsDriven/1x, withDrivenBands ({ { "linearPhase", 1.0f } }));
+BENCHMARK_CAPTURE (processorCost, Korvane/linearPhase4BandsDriven/4x, withDrivenBands ({ { "linearPhase", 1.0f } }, 2));
 
 BENCHMARK_CAPTURE (referenceCost, Reference/steep4BandsDriven/1x, 0);
 BENCHMARK_CAPTURE (referenceCost, Reference/steep4BandsDriven/2x, 1);
 BENCHMARK_CAPTURE (referenceCost, Reference/steep4BandsDriven/4x, 2);
 BENCHMARK_CAPTURE (referenceCost, Reference/steep4BandsDriven/8x, 3);
+// The stock chain has no linear-phase mode; these are its IIR figures under the
+// linear-phase names, so that the table prints the ratios the targets are set against.
+BENCHMARK_CAPTURE (referenceCost, Reference/linearPhase4BandsDriven/1x, 0);
+BENCHMARK_CAPTURE (referenceCost, Reference/linearPhase4BandsDriven/4x, 2);
+
+#define KORVANE_BLOCK_TIMES(name, settings, moveCutoff) \
+    BENCHMARK_CAPTURE (blockTimes, name, settings, moveCutoff)->Arg (64)->Arg (128)->Arg (512)->Iterations (1)->Unit (benchmark::kMillisecond)
+
+KORVANE_BLOCK_TIMES (Blocks/steep4BandsDriven/4x, drivenBands (2), false);
+KORVANE_BLOCK_TIMES (Blocks/linearPhase4BandsDriven/1x, withDrivenBands ({ { "linearPhase", 1.0f } }), false);
+KORVANE_BLOCK_TIMES (Blocks/linearPhase4BandsDriven/4x, withDrivenBands ({ { "linearPhase", 1.0f } }, 2), false);
+KORVANE_BLOCK_TIMES (Blocks/linearPhase4BandsDriven/8x, withDrivenBands ({ { "linearPhase", 1.0f } }, 3), false);
+KORVANE_BLOCK_TIMES (Blocks/linearPhaseMovingCutoff/1x, withDrivenBands ({ { "linearPhase", 1.0f } }), true);
+KORVANE_BLOCK_TIMES (Blocks/linearPhaseMovingCutoff/8x, withDrivenBands ({ { "linearPhase", 1.0f } }, 3), true);
 
 BENCHMARK (preparedInstanceMemory)->Name ("Memory/preparedInstance48k")->Iterations (1);

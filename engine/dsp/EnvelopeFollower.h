@@ -64,6 +64,8 @@ public:
     float sampleRate() const noexcept { return rate; }
 
 private:
+    friend class EnvelopeFollowerLanes;
+
     // Keeps a decaying state out of the denormal range even without flush-to-zero.
     static float flushDenormal (float value) noexcept
     {

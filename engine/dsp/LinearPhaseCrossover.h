@@ -1,22 +1,25 @@
 #pragma once
 
 #include "engine/dsp/DryDelayLine.h"
-#include "engine/dsp/OverlapAddConvolver.h"
+#include "engine/dsp/PartitionedConvolver.h"
+#include "engine/dsp/RealFft.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
 
 // The linear-phase split: three symmetric FIR kernels of N taps, each made from the
-// magnitude of an IIR impulse response, run by overlap-add convolvers of size 2N. The
+// magnitude of an IIR impulse response, run by one partitioned convolver per channel
+// (transform size N, delay N, its forward transform shared by the three kernels). The
 // remaining band is the delayed input minus the FIR bands, so the bands always sum to
 // the input delayed by N + N/2 processing samples, whatever the kernels are.
 //
 // N is the host rate's kernel length M times the oversampling factor: the delay in host
 // samples is then M + M/2 at every factor, which is exactly the latency reported.
 //
-// prepare (host thread) allocates for every factor up to 8; selectOversamplingFactor,
-// rebuildKernel and process never allocate.
+// prepare (host thread) allocates and plans the transforms for every factor up to 8;
+// selectOversamplingFactor, rebuildKernels and process never allocate.
 class LinearPhaseCrossover
 {
 public:
@@ -43,20 +46,25 @@ public:
     // is what the path held when it last ran, and must not be replayed.
     void clearHistory() noexcept;
 
-    // Builds a kernel from the first N samples of responseTo's output for a unit impulse
-    // (responseTo is called N times with 1, 0, 0, ...) and loads it into every channel's convolver.
-    template <typename ImpulseResponse>
-    void rebuildKernel (Kernel kernel, ImpulseResponse&& responseTo) noexcept
+    // Builds the kernels marked in `which` and loads them for every channel. Each is made
+    // from the first N samples of an impulse response, which writeResponses (targets, N)
+    // writes to the kernel's entry of targets (entries of unmarked kernels are null).
+    template <typename ResponseWriter>
+    void rebuildKernels (const std::array<bool, kernelCount>& which, ResponseWriter&& writeResponses) noexcept
     {
-        if (workspace == nullptr)
+        if (transform == nullptr || std::find (which.begin(), which.end(), true) == which.end())
             return;
 
-        auto* response = workspace->timeBuffer();
+        std::array<float*, kernelCount> targets {};
 
-        for (int n = 0; n < kernelLength; ++n)
-            response[n] = { responseTo (n == 0 ? 1.0f : 0.0f), 0.0f };
+        for (size_t k = 0; k < kernelCount; ++k)
+            targets[k] = which[k] ? kernels[k].data() : nullptr;
 
-        makeLinearPhaseKernel (kernel);
+        writeResponses (targets, kernelLength);
+
+        for (size_t k = 0; k < kernelCount; ++k)
+            if (which[k])
+                makeLinearPhaseKernel ((Kernel) k);
     }
 
     // Writes out[0] .. out[bandCount - 1] (bandCount 1 to 4); one band is the input itself.
@@ -77,11 +85,12 @@ private:
 
     float hostRate = 44100.0f;
     int kernelLength = 1024;
-    int kernelOrder = 10;
     int pathDelay = 1536;
-    std::unique_ptr<FftWorkspace> workspace;
+    // Size N for each factor 1, 2, 4, 8, and the one of the selected factor.
+    std::vector<std::unique_ptr<RealFft>> transforms;
+    RealFft* transform = nullptr;
     std::array<std::vector<float>, kernelCount> kernels;
-    // Per kernel, one convolver per channel.
-    std::array<std::vector<OverlapAddConvolver>, kernelCount> convolvers;
+    std::vector<PartitionedKernel> kernelSpectra;
+    std::vector<PartitionedConvolver> convolvers;
     std::vector<DryDelayLine> bandDelayLines;
 };

@@ -28,33 +28,83 @@ float runStages (float x, const BiquadCoefficients& coefficients, Stages& stages
         return y;
 }
 
-// A split's filter as the kernel design feeds it an impulse: from silence and without
-// the soft slope's sign (only the magnitude is kept), optionally followed by a second one.
-class ImpulseFilter
+// A split's filter as the kernel design feeds it an impulse: without the soft slope's sign
+// (only the magnitude is kept), optionally followed by a second one. Steep filters run
+// each set twice in series.
+struct Cascade
 {
-public:
-    ImpulseFilter (bool steepSlope, const BiquadCoefficients& firstSet, const BiquadCoefficients* secondSet = nullptr) noexcept
-        : steep (steepSlope), first (firstSet), second (secondSet)
+    static constexpr int longest = 4;
+
+    Cascade (bool steepSlope, const BiquadCoefficients& firstSet, const BiquadCoefficients* secondSet = nullptr) noexcept
     {
+        for (const auto* set : { &firstSet, secondSet })
+            for (int stage = 0; set != nullptr && stage < (steepSlope ? 2 : 1); ++stage)
+                sections[(size_t) count++] = set;
     }
 
-    float operator() (float x) noexcept
-    {
-        const float y = run (x, first, firstStages);
-        return second != nullptr ? run (y, *second, secondStages) : y;
-    }
-
-private:
-    float run (float x, const BiquadCoefficients& coefficients, Stages& stages) const noexcept
-    {
-        return steep ? runStages<true> (x, coefficients, stages) : runStages<false> (x, coefficients, stages);
-    }
-
-    bool steep;
-    const BiquadCoefficients& first;
-    const BiquadCoefficients* second;
-    Stages firstStages {}, secondStages {};
+    std::array<const BiquadCoefficients*, longest> sections {};
+    int count = 0;
 };
+
+// The first `length` samples of each cascade's response to a unit impulse, from silence,
+// into its target (null targets are skipped). The sections of all cascades sit side by side
+// in eight lanes, and section s of a cascade works on the sample s steps behind the
+// cascade's input: each step then runs every section at once, and a cascade's response
+// comes out of its last lane count - 1 steps late. Every section sees the same inputs in
+// the same order as in a plain cascade (its first steps see zeros, which leave it silent),
+// and each lane runs processBiquad's operations, so the responses are the plain ones to the bit.
+template <size_t count>
+void writeImpulseResponses (const std::array<Cascade, count>& cascades, const std::array<float*, count>& targets, int length) noexcept
+{
+    // At most 2 + 4 + 2 sections: a steep low-pass, band-pass and high-pass kernel.
+    constexpr size_t laneCount = 8;
+
+    const BiquadCoefficients silent {};
+    std::array<const BiquadCoefficients*, laneCount> sets;
+    sets.fill (&silent);
+    std::array<float, laneCount> heads {};
+    std::array<size_t, count> tails {};
+    size_t used = 0;
+    int longest = 1;
+
+    for (size_t c = 0; c < count; ++c)
+    {
+        if (targets[c] == nullptr)
+            continue;
+
+        heads[used] = 1.0f;
+
+        for (int s = 0; s < cascades[c].count && used < laneCount; ++s)
+            sets[used++] = cascades[c].sections[(size_t) s];
+
+        tails[c] = used - 1;
+        longest = std::max (longest, cascades[c].count);
+    }
+
+    using namespace Lanes;
+    const StereoBiquad::Coefficients lower (*sets[0], *sets[1], *sets[2], *sets[3]);
+    const StereoBiquad::Coefficients upper (*sets[4], *sets[5], *sets[6], *sets[7]);
+    const Float4 lowerHeads = notEqual (load (heads.data()), zero());
+    const Float4 upperHeads = notEqual (load (heads.data() + 4), zero());
+    StereoBiquad::State lowerStates, upperStates;
+    Float4 lowerOut = zero(), upperOut = zero();
+    std::array<float, laneCount> out {};
+
+    for (int step = 0; step < length + longest - 1; ++step)
+    {
+        const Float4 impulse = set (step == 0 ? 1.0f : 0.0f);
+        const Float4 lowerIn = select (lowerHeads, impulse, shiftUp (lowerOut, zero()));
+        const Float4 upperIn = select (upperHeads, impulse, shiftUp (upperOut, lowerOut));
+        lowerOut = StereoBiquad::process (lowerIn, lower, lowerStates);
+        upperOut = StereoBiquad::process (upperIn, upper, upperStates);
+        store (out.data(), lowerOut);
+        store (out.data() + 4, upperOut);
+
+        for (size_t c = 0; c < count; ++c)
+            if (const int n = step - (cascades[c].count - 1); targets[c] != nullptr && n >= 0 && n < length)
+                targets[c][n] = out[tails[c]];
+    }
+}
 } // namespace
 
 void MultibandCrossover::prepare (float hostRate, int channelCount)
@@ -175,18 +225,18 @@ void MultibandCrossover::setParameters (float lowHz, float midHz, float highHz, 
 
 void MultibandCrossover::rebuildKernels (const std::array<bool, splitCount>& changed) noexcept
 {
-    using Kernel = LinearPhaseCrossover::Kernel;
     const auto low = index (Split::low), mid = index (Split::mid), high = index (Split::high);
 
-    if (changed[low])
-        linearPhase.rebuildKernel (Kernel::lowPass, ImpulseFilter (steep, lowPassSets[low]));
+    // In kernel order: band 0, band 2, band 3.
+    const std::array<Cascade, LinearPhaseCrossover::kernelCount> cascades {
+        Cascade (steep, lowPassSets[low]),
+        Cascade (steep, highPassSets[mid], activeBands == 4 ? &lowPassSets[high] : nullptr),
+        Cascade (steep, highPassSets[high]),
+    };
 
-    if (changed[mid] || changed[high])
-        linearPhase.rebuildKernel (Kernel::bandPass,
-                                   ImpulseFilter (steep, highPassSets[mid], activeBands == 4 ? &lowPassSets[high] : nullptr));
-
-    if (changed[high])
-        linearPhase.rebuildKernel (Kernel::highPass, ImpulseFilter (steep, highPassSets[high]));
+    linearPhase.rebuildKernels ({ changed[low], changed[mid] || changed[high], changed[high] },
+                                [&cascades] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int length)
+                                { writeImpulseResponses (cascades, targets, length); });
 }
 
 void MultibandCrossover::processSample (float x, int channel, BandSamples& out) noexcept
@@ -288,26 +338,26 @@ public:
     void process (float leftSample, float rightSample, BandSamples& leftOut, BandSamples& rightOut) noexcept
     {
         using namespace StereoBiquad;
-        const __m128 x = lanes (leftSample, rightSample, leftSample, rightSample);
+        const Lanes::Float4 x = lanes (leftSample, rightSample, leftSample, rightSample);
 
         if (bandCount == 2)
         {
-            write (split (Split::low, x), _mm_setzero_ps(), leftOut, rightOut);
+            write (split (Split::low, x), Lanes::zero(), leftOut, rightOut);
             return;
         }
 
-        __m128 belowHigh = x;
-        __m128 top = _mm_setzero_ps();
+        Lanes::Float4 belowHigh = x;
+        Lanes::Float4 top = Lanes::zero();
 
         if (bandCount == 4)
         {
-            const __m128 high = split (Split::high, x);
+            const Lanes::Float4 high = split (Split::high, x);
             belowHigh = sectionA (high);
             top = StereoBiquad::process (sectionB (high), midAllPass, midAllPassState);
         }
 
-        const __m128 mid = split (Split::mid, belowHigh);
-        const __m128 upperBands = StereoBiquad::process (joinSectionsA (sectionB (mid), top), lowAllPasses, lowAllPassStates);
+        const Lanes::Float4 mid = split (Split::mid, belowHigh);
+        const Lanes::Float4 upperBands = StereoBiquad::process (joinSectionsA (sectionB (mid), top), lowAllPasses, lowAllPassStates);
         write (split (Split::low, sectionA (mid)), upperBands, leftOut, rightOut);
     }
 
@@ -334,11 +384,11 @@ private:
 
     // The low-pass of both channels in section a's lanes, the high-pass in section b's.
     // The soft split's high-pass enters the tree negated, as in the one-channel path.
-    __m128 split (Split which, __m128 x) noexcept
+    Lanes::Float4 split (Split which, Lanes::Float4 x) noexcept
     {
         const auto& sets = splits[index (which)];
         auto& stages = splitStates[index (which)];
-        const __m128 y = StereoBiquad::process (x, sets, stages[0]);
+        const Lanes::Float4 y = StereoBiquad::process (x, sets, stages[0]);
 
         if constexpr (steepSlope)
             return StereoBiquad::process (y, sets, stages[1]);
@@ -347,11 +397,11 @@ private:
     }
 
     // lowBands holds bands 0 and 1, upperBands bands 2 and 3, each as left then right.
-    void write (__m128 lowBands, __m128 upperBands, BandSamples& leftOut, BandSamples& rightOut) const noexcept
+    void write (Lanes::Float4 lowBands, Lanes::Float4 upperBands, BandSamples& leftOut, BandSamples& rightOut) const noexcept
     {
-        alignas (16) float leftBands[4], rightBands[4];
-        _mm_store_ps (leftBands, _mm_shuffle_ps (lowBands, upperBands, _MM_SHUFFLE (2, 0, 2, 0)));
-        _mm_store_ps (rightBands, _mm_shuffle_ps (lowBands, upperBands, _MM_SHUFFLE (3, 1, 3, 1)));
+        float leftBands[4], rightBands[4];
+        Lanes::store (leftBands, Lanes::evenLanes (lowBands, upperBands));
+        Lanes::store (rightBands, Lanes::oddLanes (lowBands, upperBands));
         std::copy_n (leftBands, bandCount, leftOut.begin());
         std::copy_n (rightBands, bandCount, rightOut.begin());
     }

@@ -1,31 +1,32 @@
 #include "engine/dsp/SampleGuards.h"
 
+#include "engine/dsp/FloatLanes.h"
+
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 
 namespace SampleGuards
 {
 namespace
 {
 // x - x is 0 for a finite x and NaN otherwise, so the comparison masks exactly the finite lanes.
-inline __m128 keepFinite (__m128 x) noexcept
+inline Lanes::Float4 keepFinite (Lanes::Float4 x) noexcept
 {
-    return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps()));
+    return Lanes::bitAnd (x, Lanes::equal (Lanes::sub (x, x), Lanes::zero()));
 }
 
-inline __m128 keepNumbers (__m128 x) noexcept
+inline Lanes::Float4 keepNumbers (Lanes::Float4 x) noexcept
 {
-    return _mm_and_ps (x, _mm_cmpeq_ps (x, x));
+    return Lanes::bitAnd (x, Lanes::equal (x, x));
 }
 
-template <typename Lanes, typename Single>
-void transform (float* samples, int count, Lanes&& lanes, Single&& single) noexcept
+template <typename FourAtOnce, typename Single>
+void transform (float* samples, int count, FourAtOnce&& lanes, Single&& single) noexcept
 {
     int i = 0;
 
     for (; i + 4 <= count; i += 4)
-        _mm_storeu_ps (samples + i, lanes (_mm_loadu_ps (samples + i)));
+        Lanes::store (samples + i, lanes (Lanes::load (samples + i)));
 
     for (; i < count; ++i)
         samples[i] = single (samples[i]);
@@ -39,10 +40,10 @@ void silenceNonFinite (float* samples, int count) noexcept
 
 void hardClip (float* samples, int count) noexcept
 {
-    const __m128 one = _mm_set1_ps (1.0f), minusOne = _mm_set1_ps (-1.0f);
+    const Lanes::Float4 one = Lanes::set (1.0f), minusOne = Lanes::set (-1.0f);
     transform (
         samples, count,
-        [one, minusOne] (__m128 x) { return _mm_min_ps (_mm_max_ps (keepNumbers (x), minusOne), one); },
+        [one, minusOne] (Lanes::Float4 x) { return Lanes::min (Lanes::max (keepNumbers (x), minusOne), one); },
         [] (float x) { return std::isnan (x) ? 0.0f : std::clamp (x, -1.0f, 1.0f); });
 }
 } // namespace SampleGuards

@@ -39,7 +39,8 @@ GenericRange::GenericRange (const juce::ParameterID& id,
 
 juce::String GenericRange::getText (float normalisedValue, int) const
 {
-    return formatShownValue (convertFrom0to1 (normalisedValue), normalisedValue);
+    const float proportion = readableProportion (normalisedValue);
+    return formatShownValue (convertFrom0to1 (proportion), proportion);
 }
 
 float GenericRange::getValueForText (const juce::String& text) const
@@ -105,7 +106,8 @@ LinearRange::LinearRange (const juce::ParameterID& id,
 
 juce::String LinearRange::getText (float normalisedValue, int) const
 {
-    return formatShownValue (displayMin + (displayMax - displayMin) * normalisedValue, normalisedValue);
+    const float proportion = readableProportion (normalisedValue);
+    return formatShownValue (displayMin + (displayMax - displayMin) * proportion, proportion);
 }
 
 float LinearRange::getValueForText (const juce::String& text) const
@@ -122,7 +124,7 @@ float LinearRange::getValueForText (const juce::String& text) const
 //==============================================================================
 juce::String FullFrequencyRange::getText (float normalisedValue, int) const
 {
-    const int hertz = static_cast<int> (std::round (fullFrequencyRange.convertFrom0to1 (normalisedValue)));
+    const int hertz = static_cast<int> (std::round (fullFrequencyRange.convertFrom0to1 (readableProportion (normalisedValue))));
 
     if (hertz < 1000)
         return juce::String (hertz) + " Hz";
@@ -158,13 +160,24 @@ float FullFrequencyRange::getValueForText (const juce::String& text) const
 //==============================================================================
 juce::String Precentage::getText (float normalisedValue, int) const
 {
-    return juce::String (static_cast<juce::int64> (normalisedValue * 100.0f + 0.5f)) + "%";
+    return juce::String (static_cast<juce::int64> (readableProportion (normalisedValue) * 100.0f + 0.5f)) + "%";
 }
 
 float Precentage::getValueForText (const juce::String& text) const
 {
     const auto percent = readTypedNumber (text.removeCharacters ("%").trim());
     return juce::jlimit (0.0f, 100.0f, percent) / 100.0f;
+}
+
+//==============================================================================
+juce::String Switch::getText (float normalisedValue, int) const
+{
+    return readableProportion (normalisedValue) >= 0.5f ? "On" : "Off";
+}
+
+juce::String Integer::getText (float normalisedValue, int) const
+{
+    return juce::String (juce::roundToInt (convertFrom0to1 (readableProportion (normalisedValue))));
 }
 
 //==============================================================================
@@ -182,10 +195,9 @@ OptionInt::OptionInt (const juce::ParameterID& id,
 juce::String OptionInt::getText (float normalisedValue, int) const
 {
     const auto& values = getNormalisableRange();
-    const int index = static_cast<int> (std::floor (values.convertFrom0to1 (normalisedValue) + 0.5f))
+    const int index = static_cast<int> (std::floor (values.convertFrom0to1 (readableProportion (normalisedValue)) + 0.5f))
                     - static_cast<int> (values.start);
 
-    // Indices beyond the list cannot arise from a 0..1 value; the limit keeps a bad host value harmless.
     return options[static_cast<size_t> (juce::jlimit (0, static_cast<int> (options.size()) - 1, index))];
 }
 

@@ -84,6 +84,26 @@ public:
     float getValueForText (const juce::String& text) const override;
 };
 
+// An on/off switch, shown as "On" or "Off".
+class Switch : public MetaParameter<juce::AudioParameterBool>
+{
+public:
+    // Takes ID, name and default, as the framework's bool parameter does.
+    using MetaParameter::MetaParameter;
+
+    juce::String getText (float normalisedValue, int maximumStringLength) const override;
+};
+
+// A whole number, shown as its digits.
+class Integer : public MetaParameter<juce::AudioParameterInt>
+{
+public:
+    // Takes ID, name, minimum, maximum and default, as the framework's int parameter does.
+    using MetaParameter::MetaParameter;
+
+    juce::String getText (float normalisedValue, int maximumStringLength) const override;
+};
+
 // An integer parameter with one name per value.
 class OptionInt : public MetaParameter<juce::AudioParameterInt>
 {

@@ -15,8 +15,6 @@ juce::String bandParameterId (const char* stem, int bandIndex)
 namespace
 {
 using namespace QM::ParamTypes;
-using Switch = QM::MetaParameter<juce::AudioParameterBool>;
-using Integer = QM::MetaParameter<juce::AudioParameterInt>;
 
 const juce::NormalisableRange<float> unitRange { 0.0f, 1.0f, 1.0e-7f, 1.0f, false };
 const juce::NormalisableRange<float> bipolarRange { -1.0f, 1.0f, 1.0e-7f, 1.0f, false };

@@ -1,6 +1,7 @@
 #include "engine/KorvaneAudioProcessor.h"
 
 #include "engine/state/LegacyStateConversion.h"
+#include "engine/state/StateBlobLimits.h"
 
 #include <cmath>
 #include <limits>
@@ -30,12 +31,67 @@ void removeNonFiniteValues (juce::XmlElement& state)
             child->removeAttribute (parameterValueAttribute);
 }
 
+// A parameter child may name an attribute twice. The framework reads the first one where
+// it reads a single attribute, so that one counts, for loading and for saving alike.
+void keepFirstOfRepeatedAttributes (juce::XmlElement& state)
+{
+    for (auto* child : state.getChildIterator())
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+            names.addIfNotAlreadyThere (child->getAttributeName (i));
+
+        if (names.size() == child->getNumAttributes())
+            continue;
+
+        for (const auto& name : names)
+        {
+            const auto firstValue = child->getStringAttribute (name);
+
+            while (child->hasAttribute (name))
+                child->removeAttribute (name);
+
+            child->setAttribute (name, firstValue);
+        }
+    }
+}
+
+// A whole decimal number within int's range, or the fallback.
+int readInteger (const juce::String& attributeText, int fallback)
+{
+    const auto text = attributeText.trim();
+    const bool negative = text.startsWithChar ('-');
+    const auto digits = negative || text.startsWithChar ('+') ? text.substring (1) : text;
+
+    if (digits.isEmpty() || digits.length() > 10 || ! digits.containsOnly ("0123456789"))
+        return fallback;
+
+    const auto value = (negative ? -1 : 1) * digits.getLargeIntValue();
+    const bool fits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+    return fits ? static_cast<int> (value) : fallback;
+}
+
+// 1 or 0 (as saved), or the words true and false; anything else is the fallback.
+bool readSwitch (const juce::String& attributeText, bool fallback)
+{
+    const auto word = attributeText.trim().toLowerCase();
+
+    if (word == "1" || word == "true")
+        return true;
+
+    if (word == "0" || word == "false")
+        return false;
+
+    return fallback;
+}
+
 PresetIdentity::Values readPresetIdentity (const juce::XmlElement& state)
 {
     const PresetIdentity::Values defaults;
     return { state.getStringAttribute (presetNameAttribute, defaults.name),
              state.getStringAttribute (presetPathAttribute, defaults.path),
-             state.getIntAttribute (presetIdAttribute, defaults.id) };
+             readInteger (state.getStringAttribute (presetIdAttribute), defaults.id) };
 }
 } // namespace
 
@@ -56,6 +112,9 @@ void KorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void KorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! StateBlobLimits::isWithinLimits (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     // Exact match: the framework's own tag test ignores case.
@@ -63,10 +122,11 @@ void KorvaneAudioProcessor::setStateInformation (const void* data, int sizeInByt
         return;
 
     const StoredValueLoads::Scope load (storedValueLoads);
+    keepFirstOfRepeatedAttributes (*xml);
     removeNonFiniteValues (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
     presetIdentity.set (readPresetIdentity (*xml));
-    hardClipOut = xml->getBoolAttribute (hardClipOutAttribute, true);
+    hardClipOut = readSwitch (xml->getStringAttribute (hardClipOutAttribute), true);
 
     LegacyStateConversion::convertFirstVersionState (*xml, parameters, [this] (const juce::String& id, float value) {
         setParameterPlainValue (id, value);

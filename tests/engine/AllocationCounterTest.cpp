@@ -15,7 +15,8 @@ TEST (AllocationCounter, SeesNewAndFrameworkBuffers)
     EXPECT_GE (counter.count(), 1u);
 
     juce::AudioBuffer<float> buffer (2, 4096);
-#if ! defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers, which own malloc, the counter sees operator new only.
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
     EXPECT_GE (counter.count(), 2u);
     EXPECT_GE (counter.bytesHeld(), (long long) (2 * 4096 * sizeof (float)));
 #endif

@@ -7,15 +7,15 @@ struct ProcessorInternals
 {
     explicit ProcessorInternals (KorvaneAudioProcessor& p) : processor (p) {}
 
-    float inputGain() const { return processor.inputGain; }
-    float dryGain() const { return processor.dryGain; }
-    float inputAutoCompGain() const { return processor.inputAutoCompGain; }
-    float outputGain() const { return processor.outputGain; }
-    float masterMix() const { return processor.masterMix; }
-    float sensitivityFactor (int band) const { return processor.bandSensitivityFactors[(size_t) band]; }
-    float bandInputGain (int band) const { return processor.bandInputGains[(size_t) band]; }
-    const BandFlags& flags (int band) const { return processor.bandFlags[(size_t) band]; }
-    bool anyBandSoloed() const { return processor.anyBandSoloed; }
+    float inputGain() const { return processor.blockValues.inputGain; }
+    float dryGain() const { return processor.blockValues.dryGain; }
+    float inputAutoCompGain() const { return processor.blockValues.inputAutoCompGain; }
+    float outputGain() const { return processor.blockValues.outputGain; }
+    float masterMix() const { return processor.blockValues.masterMix; }
+    float sensitivityFactor (int band) const { return processor.blockValues.bandSensitivityFactors[(size_t) band]; }
+    float bandInputGain (int band) const { return processor.blockValues.bandInputGains[(size_t) band]; }
+    const BandFlags& flags (int band) const { return processor.blockValues.bandFlags[(size_t) band]; }
+    bool anyBandSoloed() const { return processor.blockValues.anyBandSoloed; }
     int meterChannel() const { return processor.meterChannel; }
     float processingSampleRate() const { return processor.processingSampleRate; }
     const MultibandCrossover& crossover() const { return processor.crossover; }

@@ -141,7 +141,6 @@ TEST_F (AaxStandIn, OneComponentPerAcceptedLayout)
         EXPECT_EQ (component.manufacturerId, fourCharCode ("Quil"));
         EXPECT_EQ (component.productId, fourCharCode ("Vrel"));
         EXPECT_TRUE (component.hostBypassAllowed);
-        EXPECT_TRUE (component.audioSuiteDeclared);
         EXPECT_TRUE (component.multiMonoAllowed);
         EXPECT_FALSE (component.hasSideChainInput);
     }

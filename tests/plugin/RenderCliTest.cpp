@@ -1,30 +1,13 @@
 #include "AudioFiles.h"
+#include "CommandLineRun.h"
 #include "HostedKorvane.h"
 #include "ParameterLookup.h"
 
 namespace
 {
-struct CliRun
+CommandLineRun runRenderCli (const juce::StringArray& arguments, int stream)
 {
-    int exitCode = -1;
-    juce::String output;
-};
-
-// Runs the render tool and collects one of its output streams.
-CliRun runRenderCli (const juce::StringArray& arguments, int stream)
-{
-    juce::StringArray command { KORVANE_RENDER_EXECUTABLE };
-    command.addArray (arguments);
-
-    juce::ChildProcess process;
-    if (! process.start (command, stream))
-        return {};
-
-    CliRun run;
-    run.output = process.readAllProcessOutput();
-    if (process.waitForProcessToFinish (60000))
-        run.exitCode = (int) process.getExitCode();
-    return run;
+    return runCommandLine (KORVANE_RENDER_EXECUTABLE, arguments, stream);
 }
 
 class RenderCliTest : public ::testing::Test
@@ -33,6 +16,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (juce::File (KORVANE_RENDER_EXECUTABLE).existsAsFile()) << KORVANE_RENDER_EXECUTABLE;
+        ASSERT_FALSE (folder.exists());
         ASSERT_TRUE (folder.createDirectory().wasOk());
     }
 
@@ -40,8 +24,10 @@ protected:
 
     juce::String pathOf (const juce::String& name) const { return folder.getChildFile (name).getFullPathName(); }
 
+    // A name of its own: CTest runs the test processes side by side, and a name that only
+    // does not exist yet can be picked by two of them at once.
     const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("korvane-render-test", {});
+                                  .getChildFile ("korvane-render-test-" + juce::Uuid().toString());
     const juce::String module = HostedKorvane::moduleFile().getFullPathName();
 };
 } // namespace

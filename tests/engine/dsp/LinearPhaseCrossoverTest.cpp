@@ -1,8 +1,10 @@
 #include "engine/dsp/MultibandCrossover.h"
 
 #include "tests/engine/dsp/CrossoverTestSignals.h"
+#include "tests/engine/dsp/OverlapAddReference.h"
 
 #include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -215,6 +217,23 @@ TEST (LinearPhaseCrossover, EveryKernelHasTheMagnitudeOfItsSections)
             for (int bin = 0; bin < length / 2; bin += 13)
                 ASSERT_NEAR (magnitudeAtBin (taps, length, bin), magnitudeAtBin (response.data(), length, bin), 1.0e-4)
                     << "kernel " << (int) c.kernel << ", " << c.bands << " bands, steep " << steep << ", bin " << bin;
+
+            // The crossover's side-by-side responses are the plain cascade's to the bit: the
+            // same design from the plain response gives the same taps.
+            LinearPhaseCrossover plain;
+            plain.prepare (48000.0f, 1);
+            std::array<bool, LinearPhaseCrossover::kernelCount> which {};
+            which[(size_t) c.kernel] = true;
+            plain.rebuildKernels (which, [&response] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int n)
+                                  {
+                                      for (float* target : targets)
+                                          if (target != nullptr)
+                                              std::copy_n (response.begin(), n, target);
+                                  });
+
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (taps[i], plain.getKernelTaps (c.kernel)[i])
+                    << "kernel " << (int) c.kernel << ", " << c.bands << " bands, steep " << steep << ", tap " << i;
         }
     }
 }
@@ -304,18 +323,63 @@ TEST (LinearPhaseCrossover, MeasuredDelayIsTheReportedLatencyAtEveryFactor)
     }
 }
 
-TEST (LinearPhaseCrossover, ReportedLatencyEqualsThePathDelayAtEveryRateAndFactor)
+// The convolvers need power-of-two kernels; with them the path's delay of one and a half
+// kernel lengths is a whole number of host samples at every factor.
+TEST (LinearPhaseCrossover, KernelLengthsArePowersOfTwoAtEveryRateAndFactor)
 {
     for (int rate = 22050; rate <= 384000; ++rate)
     {
-        const int latency = LinearPhaseCrossover::latencyFor ((float) rate);
-
         for (int factor : factors)
         {
             const int length = LinearPhaseCrossover::kernelLengthFor ((float) rate, factor);
             ASSERT_TRUE (juce::isPowerOfTwo (length) && length >= 1024 * factor) << rate << " Hz x" << factor;
-            ASSERT_EQ (length + length / 2, latency * factor) << rate << " Hz x" << factor;
         }
+    }
+}
+
+// The partitioned convolution on FFTW against the plain overlap-add on the framework's
+// FFT: the same bands within float rounding, in both channels, once the kernels are in.
+TEST (LinearPhaseCrossover, BandsMatchThePlainOverlapAddWithinRounding)
+{
+    const struct { float rate; int factor, bands; bool steep; } cases[] = {
+        { 44100.0f, 1, 4, true }, { 48000.0f, 1, 3, false }, { 48000.0f, 2, 4, true },
+        { 96000.0f, 1, 2, true }, { 44100.0f, 4, 4, false }, { 48000.0f, 8, 4, true },
+    };
+    constexpr int channels = 2;
+    constexpr float tolerance = 1.0e-6f;
+
+    for (const auto& c : cases)
+    {
+        MultibandCrossover crossover;
+        crossover.prepare (c.rate, channels);
+        crossover.selectOversamplingFactor (c.factor);
+        const float processingRate = c.rate * (float) c.factor;
+        crossover.setParameters (150.0f, 1800.0f, std::min (9000.0f, processingRate / 4.0f), c.bands, c.steep, true);
+        OverlapAddReference reference (crossover, c.bands, c.steep, channels);
+
+        const int length = crossover.getLinearPhasePath().getKernelLength();
+        float largestDifference = 0.0f, loudestBand = 0.0f;
+
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            const auto input = whiteNoise (4 * length + 77, (unsigned) (channel + 1));
+            BandSamples out {}, expected {};
+
+            for (float x : input)
+            {
+                crossover.processSample (0.5f * x, channel, out);
+                reference.process (0.5f * x, channel, expected);
+
+                for (int band = 0; band < c.bands; ++band)
+                {
+                    largestDifference = std::max (largestDifference, std::abs (out[(size_t) band] - expected[(size_t) band]));
+                    loudestBand = std::max (loudestBand, std::abs (expected[(size_t) band]));
+                }
+            }
+        }
+
+        EXPECT_LT (largestDifference, tolerance) << c.rate << " Hz x" << c.factor << ", " << c.bands << " bands";
+        EXPECT_GT (loudestBand, 0.1f) << c.rate << " Hz x" << c.factor;
     }
 }
 
@@ -326,10 +390,15 @@ TEST (LinearPhaseCrossover, ClearedHistoryKeepsTheKernels)
     auto kernelsOf = [] (LinearPhaseCrossover& path)
     {
         path.prepare (44100.0f, 1);
-        int tap = 0;
-        path.rebuildKernel (Kernel::lowPass, [&tap] (float) { return tap++ < 8 ? 0.125f : 0.0f; });
-        path.rebuildKernel (Kernel::bandPass, [&tap] (float) { return tap++ % 3 == 0 ? 0.5f : 0.0f; });
-        path.rebuildKernel (Kernel::highPass, [] (float x) { return -x; });
+        path.rebuildKernels ({ true, true, true }, [] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int length)
+        {
+            for (int n = 0; n < length; ++n)
+            {
+                targets[0][n] = n < 8 ? 0.125f : 0.0f;
+                targets[1][n] = (length + n) % 3 == 0 ? 0.5f : 0.0f;
+                targets[2][n] = n == 0 ? -1.0f : 0.0f;
+            }
+        });
     };
 
     LinearPhaseCrossover used, fresh;

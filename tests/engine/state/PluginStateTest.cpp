@@ -1,5 +1,6 @@
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/state/LegacyStateConversion.h"
+#include "engine/state/StateBlobLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,97 @@ TEST_F (PluginStateTest, UnusableBlobsChangeNothing)
     processor.setStateInformation (nullptr, 0);
     processor.setStateInformation (valid.getData(), -5);
     EXPECT_TRUE (snapshot (processor) == before);
+}
+
+// A state far larger or nested deeper than a valid one is refused before parsing; one
+// within the bounds still loads.
+TEST_F (PluginStateTest, OversizedOrDeeplyNestedStatesChangeNothing)
+{
+    scramble (processor, 5);
+    const auto before = snapshot (processor);
+
+    // Written as text: the framework's own XML classes recurse as deep as the nesting.
+    auto nested = [] (int depth)
+    {
+        juce::MemoryOutputStream text;
+        text << "<Params><PARAM id=\"driveBand1\" value=\"0.9\"/>";
+        for (int i = 2; i <= depth; ++i)
+            text << "<extra>";
+        for (int i = 2; i <= depth; ++i)
+            text << "</extra>";
+        text << "</Params>";
+
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356); // the framework's marker of an XML state
+        blob.writeInt ((int) text.getDataSize());
+        blob << text.getMemoryBlock();
+        blob.writeByte (0);
+        return blob.getMemoryBlock();
+    };
+
+    juce::XmlElement huge ("Params");
+    huge.setAttribute ("presetName", juce::String::repeatedString ("x", StateBlobLimits::largestSize));
+
+    for (const auto& blob : { nested (StateBlobLimits::deepestNesting + 1), nested (40000), blobOf (huge) })
+    {
+        restore (blob);
+        EXPECT_TRUE (snapshot (processor) == before) << blob.getSize() << " bytes";
+    }
+
+    restore (nested (StateBlobLimits::deepestNesting));
+    EXPECT_FLOAT_EQ (plain ("driveBand1"), 0.9f);
+}
+
+juce::MemoryBlock blobOfText (const juce::String& xmlText)
+{
+    const auto xml = juce::parseXML (xmlText);
+    return xml != nullptr ? blobOf (*xml) : juce::MemoryBlock {};
+}
+
+// Damaged attribute texts take the defaults: preset 1 and the clip on, so that a
+// damaged project cannot play far over full scale.
+TEST_F (PluginStateTest, UnreadableAttributesTakeTheirDefaults)
+{
+    const std::pair<const char*, int> presetIds[] { { "7", 7 }, { " -3 ", -3 }, { "", 1 }, { "abc", 1 }, { "nan", 1 },
+                                                    { "1e5", 1 }, { "99999999999", 1 }, { "4x", 1 } };
+    for (const auto& [text, id] : presetIds)
+    {
+        juce::XmlElement state ("Params");
+        state.setAttribute ("presetId", text);
+        restore (blobOf (state));
+        EXPECT_EQ (processor.presetIdentity.get().id, id) << "presetId=\"" << text << "\"";
+    }
+
+    const std::pair<const char*, bool> clipSwitches[] { { "0", false }, { "1", true },    { " 0 ", false }, { "false", false },
+                                                        { "", true },   { "abc", true },  { "nan", true },  { "2", true },
+                                                        { "-1", true }, { "0.5", true } };
+    for (const auto& [text, on] : clipSwitches)
+    {
+        processor.hardClipOut = ! on;
+        juce::XmlElement state ("Params");
+        state.setAttribute ("hardClipOut", text);
+        restore (blobOf (state));
+        EXPECT_EQ (processor.hardClipOut.load(), on) << "hardClipOut=\"" << text << "\"";
+    }
+}
+
+// A parameter child that names its value twice is read as one value, the first, and
+// saved as the value that was read.
+TEST_F (PluginStateTest, DuplicatedValueAttributeIsReadAsOne)
+{
+    restore (blobOfText ("<Params><PARAM id=\"driveBand1\" value=\"0.25\" value=\"0.75\"/></Params>"));
+    const float loaded = plain ("driveBand1");
+    EXPECT_EQ (loaded, 0.25f) << "the first, as the framework reads a single attribute";
+
+    KorvaneAudioProcessor reloaded;
+    restore (reloaded, save (processor));
+    EXPECT_EQ (reloaded.parameters.getRawParameterValue ("driveBand1")->load(), loaded);
+
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (save (processor).getData(), (int) save (processor).getSize());
+    ASSERT_NE (saved, nullptr);
+    for (const auto* child : saved->getChildIterator())
+        if (child->getStringAttribute ("id") == "driveBand1")
+            EXPECT_EQ (child->getNumAttributes(), 2) << child->toString();
 }
 
 TEST_F (PluginStateTest, RandomBytesChangeNothing)

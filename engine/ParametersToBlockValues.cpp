@@ -22,12 +22,12 @@ float limitedCutoff (float hertz, float processingSampleRate)
 void KorvaneAudioProcessor::readBandParameters (int band)
 {
     const auto& handles = parameterHandles.bands[static_cast<size_t> (band)];
-    auto& flags = bandFlags[static_cast<size_t> (band)];
+    auto& flags = blockValues.bandFlags[static_cast<size_t> (band)];
     auto& values = bandParameterValues[static_cast<size_t> (band)];
     auto& shaper = bandShaperStates[static_cast<size_t> (band)];
 
     flags.solo = isOn (handles.solo);
-    anyBandSoloed = anyBandSoloed || flags.solo;
+    blockValues.anyBandSoloed = blockValues.anyBandSoloed || flags.solo;
     flags.bypass = isOn (handles.bypass);
     flags.processAttack = isOn (handles.processAttack);
     flags.processRelease = isOn (handles.processRelease);
@@ -39,10 +39,10 @@ void KorvaneAudioProcessor::readBandParameters (int band)
     values.dynamicsSensitivity = handles.dynamicsSensitivity->load();
 
     const float proportion = juce::jlimit (0.0f, 1.0f, (values.dynamicsSensitivity + 1.0f) * 0.5f);
-    bandSensitivityFactors[static_cast<size_t> (band)] = sensitivityRange.convertFrom0to1 (proportion);
+    blockValues.bandSensitivityFactors[static_cast<size_t> (band)] = sensitivityRange.convertFrom0to1 (proportion);
 
     const float bandInputGain = gainFromNormalisedDecibels (values.input, bandGainSpanDecibels);
-    bandInputGains[static_cast<size_t> (band)] = bandInputGain;
+    blockValues.bandInputGains[static_cast<size_t> (band)] = bandInputGain;
     const float inputCompensation = isOn (handles.inputAutoComp)
                                         ? gainFromNormalisedDecibels (-values.input, bandGainSpanDecibels)
                                         : 1.0f;
@@ -57,23 +57,23 @@ void KorvaneAudioProcessor::readBandParameters (int band)
 
 void KorvaneAudioProcessor::updateDspFromParameters()
 {
-    anyBandSoloed = false;
+    blockValues.anyBandSoloed = false;
 
     for (int band = 0; band < maxBandCount; ++band)
         readBandParameters (band);
 
     const auto& handles = parameterHandles;
-    masterMix = handles.masterMix->load();
+    blockValues.masterMix = handles.masterMix->load();
     bypassAllOn = isOn (handles.bypassAll);
 
     setOversampling (static_cast<int> (handles.oversampleRate->load()), false);
 
-    const float masterInputSpan = masterMix < 1.0f ? bandGainSpanDecibels * masterMix : bandGainSpanDecibels;
+    const float masterInputSpan = blockValues.masterMix < 1.0f ? bandGainSpanDecibels * blockValues.masterMix : bandGainSpanDecibels;
     const float masterInputValue = handles.masterInput->load();
-    inputGain = gainFromNormalisedDecibels (masterInputValue, masterInputSpan);
-    dryGain = gainFromNormalisedDecibels (-masterInputValue, masterInputSpan);
-    inputAutoCompGain = isOn (handles.masterInputAutoComp) ? dryGain : 1.0f;
-    outputGain = gainFromNormalisedDecibels (handles.masterOutput->load(), bandGainSpanDecibels);
+    blockValues.inputGain = gainFromNormalisedDecibels (masterInputValue, masterInputSpan);
+    blockValues.dryGain = gainFromNormalisedDecibels (-masterInputValue, masterInputSpan);
+    blockValues.inputAutoCompGain = isOn (handles.masterInputAutoComp) ? blockValues.dryGain : 1.0f;
+    blockValues.outputGain = gainFromNormalisedDecibels (handles.masterOutput->load(), bandGainSpanDecibels);
 
     auto cutoffHertz = [this] (ParameterHandles::Value value)
     {
@@ -85,6 +85,6 @@ void KorvaneAudioProcessor::updateDspFromParameters()
     const float high = cutoffHertz (handles.highBandCutoff);
 
     const bool steep = handles.softerMultibandSlope->load() == 0.0f;
-    activeBandCount = static_cast<int> (handles.numBands->load());
-    crossover.setParameters (low, mid, high, activeBandCount, steep, isOn (handles.linearPhase));
+    blockValues.activeBandCount = static_cast<int> (handles.numBands->load());
+    crossover.setParameters (low, mid, high, blockValues.activeBandCount, steep, isOn (handles.linearPhase));
 }

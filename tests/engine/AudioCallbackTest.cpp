@@ -50,6 +50,17 @@ std::vector<MultibandCrossover::BandSamples> referenceBands (const juce::AudioBu
     return bands;
 }
 
+// Gives each harness the same settings, then prepares it.
+void prepareAlike (std::initializer_list<ProcessorHarness*> harnesses, const Settings& settings, int size = blockSize)
+{
+    for (auto* harness : harnesses)
+    {
+        for (const auto& [id, value] : settings)
+            harness->set (id, value);
+        harness->prepare (rate, size);
+    }
+}
+
 class BlockProcessingTest : public ::testing::Test
 {
 protected:
@@ -316,12 +327,7 @@ TEST (OversizedBlocks, AreProcessedInTheAnnouncedBlockSize)
     const Settings settings { { "oversampleRate", 3.0f }, { "mixBand2", 1.0f }, { "driveBand2", 0.7f },
                               { "distIndexBand2", 19.0f }, { "processAttackBand2", 1.0f } };
     ProcessorHarness whole, split;
-    for (auto* harness : { &whole, &split })
-    {
-        for (const auto& [id, value] : settings)
-            harness->set (id, value);
-        harness->prepare (rate, 64);
-    }
+    prepareAlike ({ &whole, &split }, settings, 64);
 
     const auto input = noiseBuffer (2, 1000, 10);
     auto wholeOutput = input;
@@ -353,12 +359,7 @@ TEST (ExtraChannels, AreSilentAndLeaveThePreparedOnesAlone)
     {
         SCOPED_TRACE (name);
         ProcessorHarness wide, exact;
-        for (auto* harness : { &wide, &exact })
-        {
-            for (const auto& [id, value] : settings)
-                harness->set (id, value);
-            harness->prepare (rate, blockSize);
-        }
+        prepareAlike ({ &wide, &exact }, settings);
 
         for (int block = 0; block < 4; ++block)
         {
@@ -397,12 +398,7 @@ TEST (NonFiniteInput, CountsAsSilenceAndLeavesNoTrace)
     {
         SCOPED_TRACE (name);
         ProcessorHarness poisoned, clean;
-        for (auto* harness : { &poisoned, &clean })
-        {
-            for (const auto& [id, value] : settings)
-                harness->set (id, value);
-            harness->prepare (rate, blockSize);
-        }
+        prepareAlike ({ &poisoned, &clean }, settings);
 
         for (int block = 0; block < 12; ++block)
         {

@@ -1,7 +1,5 @@
 #include "engine/KorvaneAudioProcessor.h"
 
-#include "engine/dsp/OversamplerConfiguration.h"
-
 namespace
 {
 struct OversamplingChoice
@@ -27,9 +25,7 @@ void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     maximumBlockSize = std::max (1, maximumExpectedSamplesPerBlock);
     const int channelCount = getTotalNumOutputChannels();
     const auto channels = static_cast<size_t> (channelCount);
-
-    for (auto& bandDetectors : dynamicsDetectors)
-        bandDetectors.assign (channels, DetectorPair {});
+    bandPipeline.prepare (channelCount);
 
     baseSampleRate = static_cast<float> (sampleRate);
     currentSampleRate = baseSampleRate;
@@ -43,7 +39,7 @@ void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     preparedChannelCount = channels;
 
     for (size_t i = 0; i < oversamplerList.size(); ++i)
-        configureOversampler (*oversamplerList[i], static_cast<int> (i) + 1, channelCount, maximumBlockSize);
+        oversamplerList[i]->prepare (static_cast<int> (i) + 1, channelCount, maximumBlockSize);
 
     oversamplerLatency2x = static_cast<int> (oversampler2x.getLatencyInSamples());
     oversamplerLatency4x = static_cast<int> (oversampler4x.getLatencyInSamples());
@@ -52,7 +48,9 @@ void KorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     activeLinearPhaseLatency = linearPhaseLatencyFor (static_cast<int> (parameterHandles.numBands->load()),
                                                       parameterHandles.linearPhase->load() != 0.0f);
     activeOversamplerLatency = oversamplerLatencyFor (static_cast<int> (parameterHandles.oversampleRate->load()));
-    updateLatency();
+    // No block runs during the preparation, and a host reads the latency right after it.
+    processorLatency = activeOversamplerLatency + activeLinearPhaseLatency;
+    reportLatencyToHost();
 
     dryDelayLines.clear();
     for (int channel = 0; channel < channelCount; ++channel)
@@ -80,19 +78,7 @@ void KorvaneAudioProcessor::setOversampling (int choice, bool force)
     if (activeOversampler != nullptr && ! force)
         activeOversampler->reset();
 
-    resetFollowers (rate);
-}
-
-void KorvaneAudioProcessor::resetFollowers (float rate)
-{
-    for (size_t band = 0; band < maxBandCount; ++band)
-    {
-        for (auto& detectors : dynamicsDetectors[band])
-            detectors.prepare (rate);
-
-        meterFollowersPositive[band].prepare (rate, FollowerTimings::meter);
-        meterFollowersNegative[band].prepare (rate, FollowerTimings::meter);
-    }
+    bandPipeline.resetFollowers (rate);
 }
 
 int KorvaneAudioProcessor::linearPhaseLatencyFor (int bandCount, bool linearPhaseOn) const
@@ -109,13 +95,26 @@ int KorvaneAudioProcessor::oversamplerLatencyFor (int choice) const
 
 void KorvaneAudioProcessor::updateLatency()
 {
-    const int latency = activeOversamplerLatency + activeLinearPhaseLatency;
+    processorLatency = activeOversamplerLatency + activeLinearPhaseLatency;
 
-    if (latency == getLatencySamples())
-        return;
+    // The framework's setter locks and may allocate, and its value is not atomic: it is
+    // called on the message thread, or at once where there is none.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        reportLatencyToHost();
+    else
+        hostLatencyReport.request();
+}
+
+void KorvaneAudioProcessor::reportLatencyToHost()
+{
+    const std::lock_guard<std::recursive_mutex> lock (latencyReportLock);
+    const int latency = processorLatency.load();
 
     // The framework's setter tells the host, marking only the latency as changed.
-    setLatencySamples (latency);
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
 }
 
 void KorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)

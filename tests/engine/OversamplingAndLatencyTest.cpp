@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 int frameworkLatencyOf (int stages)
@@ -89,14 +91,64 @@ TEST (Latency, PreparingTwiceNotifiesOnce)
     EXPECT_EQ (harness.latencyReports, 1);
 }
 
-TEST (Latency, ReportedLinearPhasePartIsTheCrossoversOwn)
+TEST (Latency, LinearPhasePartIsOneAndAHalfHostKernelLengths)
 {
-    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    const std::pair<double, int> cases[] { { 44100.0, 1536 }, { 48000.0, 3072 }, { 96000.0, 6144 } };
+
+    for (const auto& [rate, latency] : cases)
     {
         ProcessorHarness harness;
         harness.set ("linearPhase", 1.0f);
         harness.prepare (rate, 512);
-        EXPECT_EQ (harness.processor.getLatencySamples(), harness.internals.crossover().reportedLatency()) << rate;
+        EXPECT_EQ (harness.processor.getLatencySamples(), latency) << rate;
     }
+}
+// Where a host changes a parameter on its audio thread, the processor's own latency (and
+// with it the dry delay) follows at once, while the report reaches the host later, from
+// the message thread.
+TEST (Latency, ChangeOffTheMessageThreadIsReportedFromTheMessageThread)
+{
+    class ReportThreads : public juce::AudioProcessorListener
+    {
+    public:
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+        void audioProcessorChanged (juce::AudioProcessor* processor, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged)
+                reports.push_back ({ std::this_thread::get_id(), processor->getLatencySamples() });
+        }
+
+        std::vector<std::pair<std::thread::id, int>> reports;
+    };
+
+    auto* messageManager = juce::MessageManager::getInstance();
+    ASSERT_TRUE (messageManager->isThisTheMessageThread());
+
+    ProcessorHarness harness;
+    harness.set ("bypassAll", 1.0f);
+    harness.prepare (48000.0, 512);
+    ReportThreads host;
+    harness.processor.addListener (&host);
+
+    std::thread audioThread ([&harness] { harness.set ("oversampleRate", 2.0f); });
+    audioThread.join();
+    const int latency = frameworkLatencyOf (2);
+
+    // The dry delay of "Bypass All" already uses the new latency.
+    juce::AudioBuffer<float> impulse (2, 512);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    harness.process (impulse);
+    EXPECT_EQ (impulse.getSample (0, latency), 1.0f);
+    EXPECT_EQ (impulse.getMagnitude (0, 0, latency), 0.0f);
+
+    for (int wait = 0; wait < 200 && host.reports.empty(); ++wait)
+        messageManager->runDispatchLoopUntil (10);
+
+    ASSERT_EQ (host.reports.size(), 1u);
+    EXPECT_EQ (host.reports[0].first, std::this_thread::get_id());
+    EXPECT_EQ (host.reports[0].second, latency);
+    harness.processor.removeListener (&host);
 }
 } // namespace

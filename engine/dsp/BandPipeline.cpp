@@ -1,0 +1,294 @@
+#include "engine/dsp/BandPipeline.h"
+
+#include "engine/dsp/DistortionCurveLanes.h"
+#include "engine/dsp/EnvelopeFollowerLanes.h"
+
+#include <algorithm>
+
+BandPipeline::BandPipeline (MultibandCrossover& bandCrossover, ShaperStates& shaperStates, LevelMeters& levelMeters)
+    : crossover (bandCrossover), bandShaperStates (shaperStates), bandLevelMeters (levelMeters)
+{
+}
+
+void BandPipeline::prepare (int channelCount)
+{
+    preparedChannelCount = static_cast<size_t> (std::max (0, channelCount));
+
+    for (auto& bandDetectors : dynamicsDetectors)
+        bandDetectors.assign (preparedChannelCount, DetectorPair {});
+}
+
+void BandPipeline::resetFollowers (float processingRate) noexcept
+{
+    for (size_t band = 0; band < bandCount; ++band)
+    {
+        for (auto& detectors : dynamicsDetectors[band])
+            detectors.prepare (processingRate);
+
+        meterFollowersPositive[band].prepare (processingRate, FollowerTimings::meter);
+        meterFollowersNegative[band].prepare (processingRate, FollowerTimings::meter);
+    }
+}
+
+// A band that another band's solo mutes adds nothing to the wet sum.
+bool BandPipeline::isAudible (size_t band) const noexcept
+{
+    return values.bandFlags[band].solo || ! values.anyBandSoloed;
+}
+
+// Shaped bands update their meters and dynamics detectors; bypassed and muted bands do not.
+BandPipeline::BandSelection BandPipeline::shapedBands() const noexcept
+{
+    BandSelection shaped {};
+
+    for (size_t band = 0; band < static_cast<size_t> (values.activeBandCount); ++band)
+        shaped[band] = ! values.bandFlags[band].bypass && isAudible (band);
+
+    return shaped;
+}
+
+// Every band's followers step on local copies, all four side by side in SIMD lanes. Only
+// the shaped bands' followers and levels are kept.
+void BandPipeline::meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length,
+                               BlockPublication& publication) noexcept
+{
+    using namespace Lanes;
+    EnvelopeFollowerLanes positiveLanes (meterFollowersPositive), negativeLanes (meterFollowersNegative);
+    const Float4 gains = load (values.bandInputGains.data());
+    const Float4 minusOne = set (-1.0f), one = set (1.0f);
+
+    // Only the chunk's last levels are published, so the followers step without reading them.
+    for (size_t i = 0; i < length; ++i)
+    {
+        const Float4 level = mul (load (bands[i].data()), gains);
+        negativeLanes.step (limit (minusOne, zero(), level));
+        positiveLanes.step (limit (zero(), one, level));
+    }
+
+    const auto positive = positiveLanes.stepped (meterFollowersPositive);
+    const auto negative = negativeLanes.stepped (meterFollowersNegative);
+
+    for (size_t band = 0; band < bandCount; ++band)
+    {
+        if (! shaped[band])
+            continue;
+
+        meterFollowersPositive[band] = positive[band];
+        meterFollowersNegative[band] = negative[band];
+        publication.positiveMeters[band] = positive[band].level();
+        publication.negativeMeters[band] = -negative[band].level();
+        publication.metered[band] = true;
+    }
+}
+
+// As the meters: every band's detectors step on local copies, and only the detecting
+// bands keep theirs. Bands without dynamics get the amount 1 over the whole chunk, since
+// the shaping reads it four frames at a time.
+void BandPipeline::detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands,
+                                   size_t length, ChunkAmounts& amounts, BlockPublication& publication) noexcept
+{
+    BandSelection detected {}, attack {};
+    std::array<DetectorPair, bandCount> detectors {};
+
+    for (size_t band = 0; band < bandCount; ++band)
+    {
+        detected[band] = shaped[band] && (values.bandFlags[band].processAttack || values.bandFlags[band].processRelease);
+        attack[band] = values.bandFlags[band].processAttack;
+
+        if (detected[band])
+            detectors[band] = dynamicsDetectors[band][channel];
+    }
+
+    if (std::find (detected.begin(), detected.end(), true) != detected.end())
+        stepDetectors (detectors, attack, bands, length, amounts);
+
+    for (size_t band = 0; band < bandCount; ++band)
+    {
+        if (detected[band])
+            dynamicsDetectors[band][channel] = detectors[band];
+        else if (shaped[band])
+            amounts[band].fill (1.0f);
+
+        if (shaped[band])
+        {
+            publication.dynamicsAmounts[band] = amounts[band][length - 1];
+            publication.shaped[band] = true;
+        }
+    }
+}
+
+// All four bands' detectors in lanes, the fast followers in one register, the slow in another.
+void BandPipeline::stepDetectors (std::array<DetectorPair, bandCount>& detectors, const BandSelection& attack,
+                                  const ChunkBands& bands, size_t length, ChunkAmounts& amounts) const noexcept
+{
+    using namespace Lanes;
+    auto followers = [&detectors] (EnvelopeFollower DetectorPair::*which)
+    {
+        return std::array<EnvelopeFollower, bandCount> { detectors[0].*which, detectors[1].*which,
+                                                         detectors[2].*which, detectors[3].*which };
+    };
+
+    const auto fastFollowers = followers (&DetectorPair::fast), slowFollowers = followers (&DetectorPair::slow);
+    EnvelopeFollowerLanes fast (fastFollowers), slow (slowFollowers);
+    const Float4 factors = load (values.bandSensitivityFactors.data());
+    const Float4 attackLanes = notEqual (setLanes (attack[0], attack[1], attack[2], attack[3]), zero());
+    const Float4 one = set (1.0f);
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        const Float4 samples = load (bands[i].data());
+        fast.step (samples);
+        slow.step (samples);
+        const Float4 transient = limit (zero(), one, mul (factors, sub (fast.level(), slow.level())));
+        float amountLanes[bandCount];
+        store (amountLanes, select (attackLanes, transient, sub (one, transient)));
+
+        for (size_t band = 0; band < bandCount; ++band)
+            amounts[band][i] = amountLanes[band];
+    }
+
+    const auto steppedFast = fast.stepped (fastFollowers), steppedSlow = slow.stepped (slowFollowers);
+
+    for (size_t band = 0; band < bandCount; ++band)
+        detectors[band] = { steppedFast[band], steppedSlow[band] };
+
+    // The rest of the chunk, so that the shaping's last group of four reads set values.
+    for (auto& bandAmounts : amounts)
+        std::fill (bandAmounts.begin() + static_cast<std::ptrdiff_t> (length), bandAmounts.end(), 1.0f);
+}
+
+// Four frames at a time. A chunk's last group may run past its length: the extra lanes
+// read stale band samples and neutral amounts, and their results are never used.
+void BandPipeline::shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length,
+                              ChunkSamples& wet) const noexcept
+{
+    static_assert (chunkLength % 4 == 0, "whole groups of four frames per chunk");
+    const auto& shaper = bandShaperStates[band];
+    const auto& curve = *shaper.curve;
+    using namespace Lanes;
+    const Float4 preGain = set (shaper.preGain);
+    const Float4 postGain = set (shaper.postGain);
+    const Float4 mix = set (shaper.parameters->mix);
+    const Float4 one = set (1.0f);
+
+    for (size_t i = 0; i < length; i += 4)
+    {
+        const Float4 sample = setLanes (bands[i][band], bands[i + 1][band], bands[i + 2][band], bands[i + 3][band]);
+        const Float4 shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
+        const Float4 blend = mul (load (amounts.data() + i), mix);
+        const Float4 blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
+        const Float4 result = select (lessThan (blend, one), blendedSample, shaped);
+        store (wet.data() + i, add (load (wet.data() + i), result));
+    }
+}
+
+// Band by band over a run of frames, so that each band's switches are read once per run;
+// every frame still sums its bands in band order.
+void BandPipeline::mixChunk (size_t channel, const ChunkBands& bands, float* samples, size_t length,
+                             BlockPublication& publication) noexcept
+{
+    const auto shaped = shapedBands();
+
+    if (static_cast<int> (channel) == meterChannel)
+        meterBands (shaped, bands, length, publication);
+
+    ChunkAmounts amounts;
+    detectDynamics (shaped, channel, bands, length, amounts, publication);
+    ChunkSamples wet {}, dry {};
+
+    for (size_t band = 0; band < static_cast<size_t> (values.activeBandCount); ++band)
+    {
+        for (size_t i = 0; i < length; ++i)
+            dry[i] += bands[i][band];
+
+        if (shaped[band])
+            shapeBand (band, bands, amounts[band], length, wet);
+        else if (values.bandFlags[band].bypass && isAudible (band))
+            for (size_t i = 0; i < length; ++i)
+                wet[i] += bands[i][band];
+    }
+
+    const float wetGain = values.outputGain * values.inputAutoCompGain;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        const float out = wet[i] * wetGain;
+        const float scaledDry = dry[i] * values.dryGain;
+        samples[i] = values.masterMix < 1.0f ? (1.0f - values.masterMix) * scaledDry + values.masterMix * out : out;
+    }
+}
+
+// In chunks of frames: the crossover splits a whole chunk, both stereo channels side by
+// side, then each channel's bands are mixed. The channels share no state, so this gives
+// the same values as going sample by sample.
+void BandPipeline::process (const juce::dsp::AudioBlock<float>& block, const BlockValues& blockValues, int channelToMeter) noexcept
+{
+    processingBlock = block;
+    values = blockValues;
+    meterChannel = channelToMeter;
+    const auto numChannels = std::min (processingBlock.getNumChannels(), preparedChannelCount);
+    const auto numSamples = processingBlock.getNumSamples();
+    BlockPublication publication;
+
+    for (size_t start = 0; start < numSamples; start += chunkLength)
+    {
+        const auto length = std::min (chunkLength, numSamples - start);
+
+        if (numChannels == 2)
+            shapeStereoChunk (start, length, publication);
+        else
+            for (size_t channel = 0; channel < numChannels; ++channel)
+                shapeChannelChunk (channel, start, length, publication);
+    }
+
+    publish (publication);
+}
+
+void BandPipeline::scaleInput (size_t channel, size_t start, size_t length, ChunkSamples& input) const noexcept
+{
+    const float* samples = processingBlock.getChannelPointer (channel) + start;
+
+    for (size_t i = 0; i < length; ++i)
+        input[i] = samples[i] * values.inputGain;
+}
+
+void BandPipeline::shapeChannelChunk (size_t channel, size_t start, size_t length, BlockPublication& publication) noexcept
+{
+    auto& input = chunkInput[0];
+    auto& bands = chunkBands[0];
+    scaleInput (channel, start, length, input);
+
+    for (size_t i = 0; i < length; ++i)
+        crossover.processSample (input[i], static_cast<int> (channel), bands[i]);
+
+    mixChunk (channel, bands, processingBlock.getChannelPointer (channel) + start, length, publication);
+}
+
+void BandPipeline::shapeStereoChunk (size_t start, size_t length, BlockPublication& publication) noexcept
+{
+    for (size_t channel = 0; channel < 2; ++channel)
+        scaleInput (channel, start, length, chunkInput[channel]);
+
+    crossover.processStereo (chunkInput[0].data(), chunkInput[1].data(), static_cast<int> (length),
+                             chunkBands[0].data(), chunkBands[1].data());
+
+    for (size_t channel = 0; channel < 2; ++channel)
+        mixChunk (channel, chunkBands[channel], processingBlock.getChannelPointer (channel) + start, length, publication);
+}
+
+void BandPipeline::publish (const BlockPublication& publication) noexcept
+{
+    // Only the block's last values are published: readers see the same values as
+    // with a store per sample, at a fraction of the cost of sequentially consistent stores.
+    for (size_t band = 0; band < bandCount; ++band)
+    {
+        if (publication.metered[band])
+        {
+            bandLevelMeters[2 * band + 1] = publication.negativeMeters[band];
+            bandLevelMeters[2 * band] = publication.positiveMeters[band];
+        }
+
+        if (publication.shaped[band])
+            bandShaperStates[band].dynamicsAmount = publication.dynamicsAmounts[band];
+    }
+}
