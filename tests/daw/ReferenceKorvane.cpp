@@ -39,6 +39,11 @@ void ReferenceKorvane::apply (const HostValues& values)
     juce::AudioBuffer<float> block (2, 512);
     block.clear();
     host->process (block);
+    // Without a running message loop here, the plug-in's latency notice waits on its
+    // message thread; a host restarts the processing on such news, and the preparation
+    // reports the latency at once.
+    host->getPlugin().releaseResources();
+    host->prepare();
 }
 
 int referenceLatency (const HostValues& values)

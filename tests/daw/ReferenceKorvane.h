@@ -21,7 +21,8 @@ public:
     // The values the plug-in settles on for these texts, as a host would send them.
     HostValues valuesFor (const TextSettings& settings);
 
-    // Sends the values and lets them reach the processor, as one block of audio does.
+    // Sends the values, lets them reach the processor, as one block of audio does, and
+    // prepares again, so the latency read next is the one they give.
     void apply (const HostValues& values);
     int latency() const { return host->getLatencySamples(); }
 
