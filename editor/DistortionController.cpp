@@ -271,14 +271,14 @@ void DistortionController::previousShape()
 // One curve on or back, wrapping at both ends; a complete change with no gesture.
 void DistortionController::stepShape (int step)
 {
-    auto& parameter = dynamic_cast<juce::AudioParameterInt&> (bandParameter (id::distIndex));
-    const auto range = parameter.getRange();
-    auto value = parameter.get() + step;
+    auto& parameter = bandParameter (id::distIndex);
+    const auto range = parameter.getNormalisableRange();
+    auto value = juce::roundToInt (parameter.convertFrom0to1 (parameter.getValue())) + step;
 
-    if (value > range.getEnd())
-        value = range.getStart();
-    else if (value < range.getStart())
-        value = range.getEnd();
+    if (value > (int) range.end)
+        value = (int) range.start;
+    else if (value < (int) range.start)
+        value = (int) range.end;
 
     parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) value));
 }

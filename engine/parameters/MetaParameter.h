@@ -26,6 +26,10 @@ public:
 
     void setValue (float newValue) override { value.store (stored (readableProportion (newValue)), std::memory_order_relaxed); }
 
+    // The framework's get() reads its own store, which never sees a value: hidden, so
+    // code that holds the parameter cannot read a stale one.
+    void get() const = delete;
+
 protected:
     // NaN and inf read as the default; anything else is limited to 0..1, as it is stored.
     float readableProportion (float normalisedValue) const noexcept
