@@ -12,7 +12,12 @@ constexpr int longestHostKernel = 1 << 20;
 
 int orderOf (int powerOfTwo) noexcept
 {
-    return juce::findHighestSetBit ((juce::uint32) powerOfTwo);
+    int order = 0;
+
+    while ((1 << (order + 1)) <= powerOfTwo)
+        ++order;
+
+    return order;
 }
 } // namespace
 
@@ -48,21 +53,26 @@ void LinearPhaseCrossover::prepare (float newHostRate, int channelCount)
     hostRate = newHostRate;
     const int longestKernel = kernelLengthFor (hostRate, largestOversamplingFactor);
 
-    for (auto& list : convolvers)
-        list.clear();
+    transform = nullptr;
+    transforms.clear();
 
-    workspace = std::make_unique<FftWorkspace> (orderOf (2 * longestKernel));
+    for (int factor = 1; factor <= largestOversamplingFactor; factor *= 2)
+        transforms.push_back (std::make_unique<RealFft> (orderOf (kernelLengthFor (hostRate, factor))));
 
     for (auto& taps : kernels)
         taps.assign ((size_t) longestKernel, 0.0f);
 
-    for (auto& list : convolvers)
-    {
-        list.reserve ((size_t) channelCount);
+    kernelSpectra.clear();
+    kernelSpectra.reserve (kernelCount);
 
-        for (int channel = 0; channel < channelCount; ++channel)
-            list.emplace_back (*workspace);
-    }
+    for (int kernel = 0; kernel < kernelCount; ++kernel)
+        kernelSpectra.emplace_back (longestKernel);
+
+    convolvers.clear();
+    convolvers.reserve ((size_t) channelCount);
+
+    for (int channel = 0; channel < channelCount; ++channel)
+        convolvers.emplace_back (longestKernel);
 
     bandDelayLines.clear();
     bandDelayLines.reserve ((size_t) channelCount);
@@ -76,15 +86,24 @@ void LinearPhaseCrossover::prepare (float newHostRate, int channelCount)
 void LinearPhaseCrossover::selectOversamplingFactor (int factor) noexcept
 {
     kernelLength = kernelLengthFor (hostRate, factor);
-    kernelOrder = orderOf (kernelLength);
     pathDelay = kernelLength + kernelLength / 2;
+
+    if (transforms.empty())
+        return;
+
+    transform = transforms[(size_t) orderOf (supportedFactor (factor))].get();
 
     for (auto& taps : kernels)
         std::fill (taps.begin(), taps.end(), 0.0f);
 
-    for (auto& list : convolvers)
-        for (auto& convolver : list)
-            convolver.setSize (2 * kernelLength);
+    for (auto& spectra : kernelSpectra)
+        spectra.clear();
+
+    const PartitionedConvolver::Kernels kernelsInOrder { &kernelSpectra[0], &kernelSpectra[1], &kernelSpectra[2] };
+    const int channelCount = (int) convolvers.size();
+
+    for (int channel = 0; channel < channelCount; ++channel)
+        convolvers[(size_t) channel].configure (*transform, kernelsInOrder, channel, channelCount);
 
     for (auto& line : bandDelayLines)
         line.clear();
@@ -92,30 +111,30 @@ void LinearPhaseCrossover::selectOversamplingFactor (int factor) noexcept
 
 // Keeps only the magnitude of the response's spectrum; the alternating sign moves the
 // resulting zero-phase kernel to the middle of the N taps, making it symmetric about N/2.
+//
+// The spectrum of a real response is conjugate-symmetric, and so is the magnitude with
+// the alternating sign (N is even), so the real-input transforms cover the whole of it.
 void LinearPhaseCrossover::makeLinearPhaseKernel (Kernel kernel) noexcept
 {
-    const auto& transform = workspace->transform (kernelOrder);
-    auto* response = workspace->timeBuffer();
-    auto* spectrum = workspace->frequencyBuffer();
+    transform->forward();
+    auto* spectrum = transform->spectrumData();
 
-    transform.perform (response, spectrum, false);
-
-    for (int bin = 0; bin < kernelLength; ++bin)
+    for (int bin = 0; bin < transform->getNumBins(); ++bin)
     {
         const float magnitude = std::abs (spectrum[bin]);
-        spectrum[bin] = (bin % 2 == 0) ? juce::dsp::Complex<float> { magnitude, 0.0f }
-                                       : juce::dsp::Complex<float> { -magnitude, -0.0f };
+        spectrum[bin] = { bin % 2 == 0 ? magnitude : -magnitude, 0.0f };
     }
 
-    transform.perform (spectrum, response, true);
+    transform->inverse();
 
+    const float* response = transform->timeData();
+    const float scale = 1.0f / (float) kernelLength;
     auto& taps = kernels[index (kernel)];
 
     for (int i = 0; i < kernelLength; ++i)
-        taps[(size_t) i] = response[i].real();
+        taps[(size_t) i] = response[i] * scale;
 
-    for (auto& convolver : convolvers[index (kernel)])
-        convolver.setKernel (taps.data(), kernelLength);
+    kernelSpectra[index (kernel)].load (*transform, taps.data());
 }
 
 void LinearPhaseCrossover::process (float x, int channel, float* out, int bandCount) noexcept
@@ -131,18 +150,23 @@ void LinearPhaseCrossover::process (float x, int channel, float* out, int bandCo
         return;
     }
 
-    out[0] = convolvers[index (Kernel::lowPass)][ch].processSample (x);
+    // Kernels in order: band 0, band 2, band 3.
+    const int firBands = std::min (bandCount, 4) - 1;
+    float fir[kernelCount];
+    convolvers[ch].processSample (x, fir, firBands);
+
+    out[0] = fir[0];
     float remainder = delayed - out[0];
 
-    if (bandCount >= 3)
+    if (firBands >= 2)
     {
-        out[2] = convolvers[index (Kernel::bandPass)][ch].processSample (x);
+        out[2] = fir[1];
         remainder -= out[2];
     }
 
-    if (bandCount >= 4)
+    if (firBands >= 3)
     {
-        out[3] = convolvers[index (Kernel::highPass)][ch].processSample (x);
+        out[3] = fir[2];
         remainder -= out[3];
     }
 

@@ -1,22 +1,24 @@
 #pragma once
 
 #include "engine/dsp/DryDelayLine.h"
-#include "engine/dsp/OverlapAddConvolver.h"
+#include "engine/dsp/PartitionedConvolver.h"
+#include "engine/dsp/RealFft.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
 // The linear-phase split: three symmetric FIR kernels of N taps, each made from the
-// magnitude of an IIR impulse response, run by overlap-add convolvers of size 2N. The
+// magnitude of an IIR impulse response, run by one partitioned convolver per channel
+// (transform size N, delay N, its forward transform shared by the three kernels). The
 // remaining band is the delayed input minus the FIR bands, so the bands always sum to
 // the input delayed by N + N/2 processing samples, whatever the kernels are.
 //
 // N is the host rate's kernel length M times the oversampling factor: the delay in host
 // samples is then M + M/2 at every factor, which is exactly the latency reported.
 //
-// prepare (host thread) allocates for every factor up to 8; selectOversamplingFactor,
-// rebuildKernel and process never allocate.
+// prepare (host thread) allocates and plans the transforms for every factor up to 8;
+// selectOversamplingFactor, rebuildKernel and process never allocate.
 class LinearPhaseCrossover
 {
 public:
@@ -44,13 +46,13 @@ public:
     template <typename ImpulseResponse>
     void rebuildKernel (Kernel kernel, ImpulseResponse&& responseTo) noexcept
     {
-        if (workspace == nullptr)
+        if (transform == nullptr)
             return;
 
-        auto* response = workspace->timeBuffer();
+        float* response = transform->timeData();
 
         for (int n = 0; n < kernelLength; ++n)
-            response[n] = { responseTo (n == 0 ? 1.0f : 0.0f), 0.0f };
+            response[n] = responseTo (n == 0 ? 1.0f : 0.0f);
 
         makeLinearPhaseKernel (kernel);
     }
@@ -73,11 +75,12 @@ private:
 
     float hostRate = 44100.0f;
     int kernelLength = 1024;
-    int kernelOrder = 10;
     int pathDelay = 1536;
-    std::unique_ptr<FftWorkspace> workspace;
+    // Size N for each factor 1, 2, 4, 8, and the one of the selected factor.
+    std::vector<std::unique_ptr<RealFft>> transforms;
+    RealFft* transform = nullptr;
     std::array<std::vector<float>, kernelCount> kernels;
-    // Per kernel, one convolver per channel.
-    std::array<std::vector<OverlapAddConvolver>, kernelCount> convolvers;
+    std::vector<PartitionedKernel> kernelSpectra;
+    std::vector<PartitionedConvolver> convolvers;
     std::vector<DryDelayLine> bandDelayLines;
 };

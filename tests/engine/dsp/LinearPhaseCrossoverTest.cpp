@@ -1,8 +1,10 @@
 #include "engine/dsp/MultibandCrossover.h"
 
 #include "tests/engine/dsp/CrossoverTestSignals.h"
+#include "tests/engine/dsp/OverlapAddReference.h"
 
 #include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -316,5 +318,51 @@ TEST (LinearPhaseCrossover, ReportedLatencyEqualsThePathDelayAtEveryRateAndFacto
             ASSERT_TRUE (juce::isPowerOfTwo (length) && length >= 1024 * factor) << rate << " Hz x" << factor;
             ASSERT_EQ (length + length / 2, latency * factor) << rate << " Hz x" << factor;
         }
+    }
+}
+
+// The partitioned convolution on FFTW against the plain overlap-add on the framework's
+// FFT: the same bands within float rounding, in both channels, once the kernels are in.
+TEST (LinearPhaseCrossover, BandsMatchThePlainOverlapAddWithinRounding)
+{
+    const struct { float rate; int factor, bands; bool steep; } cases[] = {
+        { 44100.0f, 1, 4, true }, { 48000.0f, 1, 3, false }, { 48000.0f, 2, 4, true },
+        { 96000.0f, 1, 2, true }, { 44100.0f, 4, 4, false }, { 48000.0f, 8, 4, true },
+    };
+    constexpr int channels = 2;
+    constexpr float tolerance = 1.0e-6f;
+
+    for (const auto& c : cases)
+    {
+        MultibandCrossover crossover;
+        crossover.prepare (c.rate, channels);
+        crossover.selectOversamplingFactor (c.factor);
+        const float processingRate = c.rate * (float) c.factor;
+        crossover.setParameters (150.0f, 1800.0f, std::min (9000.0f, processingRate / 4.0f), c.bands, c.steep, true);
+        OverlapAddReference reference (crossover, c.bands, c.steep, channels);
+
+        const int length = crossover.getLinearPhasePath().getKernelLength();
+        float largestDifference = 0.0f, loudestBand = 0.0f;
+
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            const auto input = whiteNoise (4 * length + 77, (unsigned) (channel + 1));
+            BandSamples out {}, expected {};
+
+            for (float x : input)
+            {
+                crossover.processSample (0.5f * x, channel, out);
+                reference.process (0.5f * x, channel, expected);
+
+                for (int band = 0; band < c.bands; ++band)
+                {
+                    largestDifference = std::max (largestDifference, std::abs (out[(size_t) band] - expected[(size_t) band]));
+                    loudestBand = std::max (loudestBand, std::abs (expected[(size_t) band]));
+                }
+            }
+        }
+
+        EXPECT_LT (largestDifference, tolerance) << c.rate << " Hz x" << c.factor << ", " << c.bands << " bands";
+        EXPECT_GT (loudestBand, 0.1f) << c.rate << " Hz x" << c.factor;
     }
 }
