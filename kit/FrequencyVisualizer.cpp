@@ -53,7 +53,8 @@ namespace QM
     FrequencyVisualizer::Analyser::Analyser (float floor, float top)
         : sampleWindow ((size_t) fftSize, 0.0f),
           levels ((size_t) fftSize, 0.0f),
-          fftBuffer ((size_t) (2 * fftSize), 0.0f),
+          tiltDb ((size_t) fftSize, 0.0f),
+          fftBuffer ((size_t) fftSize, 0.0f),
           window (createHannWindow (fftSize)),
           floorDb (floor),
           topDb (top)
@@ -92,6 +93,10 @@ namespace QM
         // One bin past 20 kHz, but never past the last level: below about 20 kHz of sample
         // rate the top of the axis lies beyond the transform's bins.
         a.lastUpdatedBin = std::min ((int) (a.lastBin + 1.0f), fftSize - 1);
+        // Bin 0 has a tilt of minus infinity: it stays at the floor.
+        for (int k = 0; k < fftSize; ++k)
+            a.tiltDb[(size_t) k] = tiltPerOctaveDb * std::log2 ((float) k * a.binWidthHz / 1000.0f);
+
         a.firstBinProportion = a.binRange.convertTo0to1 (a.firstBin + 1.0f);
         a.lastBinProportion = a.binRange.convertTo0to1 (a.lastBin - 1.0f);
         resized();
@@ -152,10 +157,7 @@ namespace QM
 
         for (int k = 0; k <= a.lastUpdatedBin; ++k)
         {
-            const float frequency = (float) k * a.binWidthHz;
-            // Bin 0 has a tilt of minus infinity: it stays at the floor.
-            const float tilt = tiltPerOctaveDb * std::log2 (frequency / 1000.0f);
-            const float level = decibels (a.fftBuffer[(size_t) k]) - fullScaleDb + tilt;
+            const float level = decibels (a.fftBuffer[(size_t) k]) - fullScaleDb + a.tiltDb[(size_t) k];
             const float normalised = (juce::jlimit (a.floorDb, a.topDb, level) - a.floorDb) / span;
 
             auto& shown = a.levels[(size_t) k];

@@ -53,7 +53,8 @@ namespace QM
             std::vector<float> sampleWindow;
             int writePosition = 0;
             std::vector<float> levels;    // per bin, normalised to 0..1
-            std::vector<float> fftBuffer; // 2 x fftSize: samples in, magnitudes out
+            std::vector<float> tiltDb;    // per bin, 3.5 dB per octave from 1 kHz at the current rate
+            std::vector<float> fftBuffer; // fftSize samples in, magnitudes out
             SpectrumTransform transform { fftOrder };
             juce::Array<float> window;
             juce::NormalisableRange<float> binRange; // proportion of the width <-> bin position
