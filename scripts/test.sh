@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the GUI tests under
 # Xvfb, the hosted tests against the built VST3 module, and the engine tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, with the spectrum
+# display's GUI tests.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -15,8 +16,12 @@ xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" \
 
 sanitize_dir="$root/build-sanitize"
 configure "$sanitize_dir" -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
-cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests
+cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests korvane_gui_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+# The spectrum display reads its bins by index at every sample rate a host may run at.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    xvfb-run --auto-servernum "$sanitize_dir/tests/korvane_gui_tests" --gtest_brief=1 \
+    --gtest_filter='HannWindow.*:FrequencyVisualizer.*:SpectrumDrawerTest.*:SpectrumAnalyzerTest.*:CutoffLabelTest.*'
 
 echo "All tests passed."
