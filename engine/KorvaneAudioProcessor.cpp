@@ -1,5 +1,6 @@
 #include "engine/KorvaneAudioProcessor.h"
 
+#include "editor/KorvaneAudioProcessorEditor.h"
 #include "engine/parameters/FrequencyRange.h"
 
 #include <cmath>
@@ -53,7 +54,7 @@ bool KorvaneAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* KorvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KorvaneAudioProcessorEditor (*this);
 }
 
 bool KorvaneAudioProcessor::hasEditor() const { return true; }

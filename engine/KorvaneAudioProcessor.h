@@ -9,6 +9,7 @@
 #include "engine/parameters/ParameterHandles.h"
 #include "engine/parameters/ParameterIds.h"
 #include "engine/state/PresetIdentity.h"
+#include "engine/state/StoredValueLoads.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -71,6 +72,8 @@ public:
     std::atomic<bool> hardClipOut { true };
     std::atomic<float> currentSampleRate { 44100.0f };
     PresetIdentity presetIdentity;
+    // Marks state restores and preset loads, so the band lock leaves their values as stored.
+    StoredValueLoads storedValueLoads;
     AnalyserQueue analyserQueue { analyserQueueCapacity };
     const juce::NormalisableRange<float> cutoffRange;
     const std::array<juce::String, maxBandCount> bandNames;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the GUI tests under
-# Xvfb, the hosted tests against the built VST3 module, and the engine tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, with the spectrum
-# display's GUI tests.
+# Xvfb, the hosted tests against the built VST3 module, the editor snapshot
+# tool (so it never rots), and the engine tests and the spectrum display's GUI
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -13,6 +13,8 @@ configure "$build_dir"
 cmake --build "$build_dir" --parallel "$jobs"
 xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" \
     ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600
+xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" \
+    "$build_dir/tools/snapshot/korvane-snapshot" "$build_dir/snapshot" > /dev/null
 
 sanitize_dir="$root/build-sanitize"
 configure "$sanitize_dir" -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF

@@ -62,6 +62,7 @@ void KorvaneAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
         return;
 
+    const StoredValueLoads::Scope load (storedValueLoads);
     removeNonFiniteValues (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
     presetIdentity.set (readPresetIdentity (*xml));

@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "editor/DistortionController.h"
 #include "editor/LetterButtonsLook.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "kit/BasicLinearSlider.h"
@@ -269,6 +270,31 @@ namespace
         samples.push_back (sample ("400 x 200", std::make_unique<OverlaySample> (sheet.theme), 400, 200));
         sheet.addRow ("Overlay panel", std::move (samples));
     }
+
+    //==============================================================================
+}
+
+// The panels show whatever the processor last published; Main runs audio through it first.
+void addBandPanelRow (GallerySheet& sheet)
+{
+    static bool animateCurves = true; // the editor's default; outlives every sheet
+    auto& processor = sheet.processor;
+    auto panelFor = [&processor] (int band)
+    {
+        return std::make_unique<DistortionController> (processor, bandIds[(size_t) band],
+                                                       &processor.bandShaperStates[(size_t) band], &animateCurves);
+    };
+
+    // The editor's band-panel sizes at 800 x 400 and at 1500 x 750.
+    std::vector<GallerySheet::Sample> samples;
+    samples.push_back (sample ("band 1, editor 800 x 400", panelFor (0), 166, 130));
+    samples.push_back (sample ("band 1, editor 1500 x 750", panelFor (0), 310, 244));
+
+    auto beyondBandCount = panelFor (1);
+    beyondBandCount->deactivate();
+    samples.push_back (sample ("band 2, beyond the band count", std::move (beyondBandCount), 166, 130));
+    samples.push_back (sample ("band 2, 1500 x 750", panelFor (1), 310, 244));
+    sheet.addRow ("Band panel", std::move (samples));
 }
 
 //==============================================================================

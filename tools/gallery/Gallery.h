@@ -55,5 +55,8 @@ private:
     int nextRowTop = 0;
 };
 
-// Every row that the gallery knows, added to a sheet.
+// Every row of the kit's widgets and the editor's looks, added to a sheet.
 void addAllGalleryRows (GallerySheet& sheet);
+
+// Band panels on a processor that has run audio, at the editor's sizes, on a sheet of their own.
+void addBandPanelRow (GallerySheet& sheet);

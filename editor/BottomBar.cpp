@@ -1,0 +1,137 @@
+#include "editor/BottomBar.h"
+
+#include "editor/ChainLinkIcon.h"
+#include "engine/KorvaneAudioProcessor.h"
+
+#include <array>
+#include <utility>
+
+namespace
+{
+    int truncated (float value)
+    {
+        return static_cast<int> (value);
+    }
+
+    float right (juce::Rectangle<int> area)
+    {
+        return (float) area.getRight();
+    }
+
+    float left (juce::Rectangle<int> area)
+    {
+        return (float) area.getX();
+    }
+}
+
+BottomBar::BottomBar (KorvaneAudioProcessor& processorToUse)
+    : processor (processorToUse),
+      autoGainLook (processorToUse),
+      slidersLook (&processorToUse),
+      masterInputSlider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox),
+      oversamplingSlider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox),
+      masterOutputSlider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox),
+      masterMixSlider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
+{
+    masterAutoGainToggle.setComponentID ("A-");
+    masterAutoGainToggle.setLookAndFeel (&autoGainLook);
+    masterAutoGainAttachment = std::make_unique<ButtonAttachment> (processor.parameters, ParameterIds::masterInputAutoComp,
+                                                                   masterAutoGainToggle);
+    addAndMakeVisible (masterAutoGainToggle);
+
+    bandLockToggleAttachment = std::make_unique<ButtonAttachment> (processor.parameters, ParameterIds::bandLock, bandLockToggle);
+    bandLockLook.icon = makeChainLinkIcon();
+    bandLockToggle.setLookAndFeel (&bandLockLook);
+    addAndMakeVisible (bandLockToggle);
+
+    // Pixels for a drag across the whole range; "Mix" keeps the framework's default.
+    masterInputSlider.setMouseDragSensitivity (800);
+    oversamplingSlider.setMouseDragSensitivity (100);
+    masterOutputSlider.setMouseDragSensitivity (800);
+
+    addSlider (masterInputSlider, masterInputAttachment, ParameterIds::masterInput, "In");
+    addSlider (oversamplingSlider, oversamplingAttachment, ParameterIds::oversampleRate, "OSR");
+    addSlider (masterOutputSlider, masterOutputAttachment, ParameterIds::masterOutput, "Out");
+    addSlider (masterMixSlider, masterMixAttachment, ParameterIds::masterMix, "Mix");
+}
+
+BottomBar::~BottomBar() = default;
+
+void BottomBar::addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
+                           const char* componentId)
+{
+    attachment = std::make_unique<SliderAttachment> (processor.parameters, parameterId, slider);
+    slider.setComponentID (componentId);
+    slider.setLookAndFeel (&slidersLook);
+    addAndMakeVisible (slider);
+}
+
+void BottomBar::paint (juce::Graphics& g)
+{
+    const auto& theme = processor.colourThemes[(size_t) processor.currentThemeIndex];
+
+    g.setColour (theme.dimmed);
+    g.strokePath (separatorPath, separatorStroke);
+
+    bandLockLook.iconColourOff = theme.dimmed;
+    bandLockLook.iconColourOn = theme.text;
+    bandLockLook.outlineColour = juce::Colour (0xFF292929);
+    bandLockLook.plateColourOff = juce::Colour (0xFFBEBEBE);
+    bandLockLook.plateColourOn = juce::Colour (0xFFF24F4F);
+}
+
+void BottomBar::resized()
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+
+    layoutArea = getLocalBounds();
+    const auto sideMargin = truncated ((float) width / 12.0f);
+    const auto pad = (float) width / 65.0f;
+    const auto pad07 = pad * 0.7f;
+
+    auto leftSection = layoutArea.removeFromLeft (truncated ((float) width / 2.17f));
+    leftSection.removeFromLeft (sideMargin);
+    leftSection.removeFromRight (sideMargin);
+    auto inputBlock = leftSection.removeFromLeft (truncated ((float) leftSection.getWidth() / 2.15f));
+    masterAutoGainArea = inputBlock.removeFromLeft (truncated ((float) inputBlock.getWidth() / 5.5f))
+                             .reduced (0, truncated ((float) height / 5.3f));
+    masterInputArea = inputBlock;
+    oversamplingArea = leftSection.removeFromRight (truncated ((float) leftSection.getWidth() * 0.5f));
+
+    auto rightSection = layoutArea.removeFromRight (truncated ((float) width / 2.17f));
+    rightSection.removeFromRight (sideMargin);
+    rightSection.removeFromLeft (sideMargin);
+    masterOutputArea = rightSection.removeFromLeft (truncated ((float) rightSection.getWidth() / 2.25f));
+    masterMixArea = rightSection.removeFromRight (truncated ((float) rightSection.getWidth() / 1.7f));
+
+    bandLockArea = layoutArea;
+
+    // One line with a gap around every control; "A-" and "In" adjoin, so none between them.
+    const auto lineY = (float) height * 0.5f + (float) truncated ((float) height / 18.0f);
+    const std::array<std::pair<float, float>, 6> segments { {
+        { 1.5f * pad, left (masterAutoGainArea) - pad },
+        { right (masterInputArea) + pad07, left (oversamplingArea) - pad },
+        { right (oversamplingArea) + pad07, left (bandLockArea) - pad },
+        { right (bandLockArea) + pad, left (masterOutputArea) - pad },
+        { right (masterOutputArea) + pad07, left (masterMixArea) - pad },
+        { right (masterMixArea) + pad07, (float) width - 1.5f * pad },
+    } };
+
+    separatorPath.clear();
+    for (const auto& [start, end] : segments)
+    {
+        separatorPath.startNewSubPath (start, lineY);
+        separatorPath.lineTo (end, lineY);
+    }
+    separatorStroke.setStrokeThickness ((float) height / 8.8f);
+
+    bandLockArea = bandLockArea.reduced (truncated ((float) bandLockArea.getWidth() / 11.0f), 0);
+
+    masterAutoGainToggle.setBounds (masterAutoGainArea);
+    masterInputSlider.setBounds (masterInputArea);
+    oversamplingSlider.setBounds (oversamplingArea);
+    masterOutputSlider.setBounds (masterOutputArea);
+    masterMixSlider.setBounds (masterMixArea);
+    bandLockToggle.setBounds (bandLockArea);
+}

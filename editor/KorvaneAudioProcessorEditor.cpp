@@ -1,0 +1,211 @@
+#include "editor/KorvaneAudioProcessorEditor.h"
+
+#include "editor/ParameterAccess.h"
+#include "engine/KorvaneAudioProcessor.h"
+
+namespace
+{
+    int truncated (float value)
+    {
+        return static_cast<int> (value);
+    }
+
+    const ColourTheme& currentTheme (const KorvaneAudioProcessor& processor)
+    {
+        return processor.colourThemes[(size_t) processor.currentThemeIndex];
+    }
+}
+
+KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      processor (processorToUse),
+      toggleSettingsPanel ([this] { setSettingsPanelShown (! settingsPanel.isVisible()); }),
+      themeChanged ([this] { loadCustomTheme(); }),
+      bandPanels { {
+          DistortionController (processorToUse, bandIds[0], &processorToUse.bandShaperStates[0], &animateCurves),
+          DistortionController (processorToUse, bandIds[1], &processorToUse.bandShaperStates[1], &animateCurves),
+          DistortionController (processorToUse, bandIds[2], &processorToUse.bandShaperStates[2], &animateCurves),
+          DistortionController (processorToUse, bandIds[3], &processorToUse.bandShaperStates[3], &animateCurves),
+      } },
+      preferences ("Korvane"),
+      lockManager (processorToUse),
+      bottomBar (processorToUse),
+      soloReset (parameterById (processorToUse, ParameterIds::numBands), [this] (float value) { numBandsChanged (value); }),
+      attackReleaseLinks { {
+          AttackReleaseLink (processorToUse, bandIds[0]),
+          AttackReleaseLink (processorToUse, bandIds[1]),
+          AttackReleaseLink (processorToUse, bandIds[2]),
+          AttackReleaseLink (processorToUse, bandIds[3]),
+      } },
+      bypassAllAttachment (parameterById (processorToUse, ParameterIds::bypassAll),
+                           [this] (float value) { bypassAllChanged (value); })
+{
+    // Built before the links, as in declaration order, but its first update belongs to
+    // construction too: opening with fewer bands clears the solo of the hidden ones.
+    soloReset.sendInitialUpdate();
+
+    setResizable (true, true);
+
+    auto& limits = *getConstrainer();
+    limits.setMinimumWidth (minimumWidth);
+    limits.setMaximumWidth (maximumWidth);
+    limits.setMinimumHeight (minimumHeight);
+    limits.setFixedAspectRatio (2.0);
+
+    // A damaged or hand-edited width opens at the nearest limit.
+    const auto width = juce::jlimit (minimumWidth, maximumWidth, preferences.read (QM::PreferencesStore::width));
+    setSize (width, truncated ((float) width * 0.5f));
+
+    startRefreshTimer();
+
+    for (auto& panel : bandPanels)
+        addAndMakeVisible (panel);
+    addAndMakeVisible (spectrumAnalyzer);
+    addAndMakeVisible (topBar);
+    addAndMakeVisible (bottomBar);
+    addAndMakeVisible (settingsPanel);
+    setSettingsPanelShown (false);
+
+    bypassAllAttachment.sendInitialUpdate();
+    loadCustomTheme();
+}
+
+KorvaneAudioProcessorEditor::~KorvaneAudioProcessorEditor() = default;
+
+void KorvaneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (currentTheme (processor).background);
+}
+
+void KorvaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (bypassCoverOn)
+        g.fillAll (currentTheme (processor).background.withAlpha ((juce::uint8) 0x80));
+}
+
+void KorvaneAudioProcessorEditor::resized()
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+
+    layoutArea = getLocalBounds();
+    preferences.setPreferenceValue (QM::PreferencesStore::width.name, width);
+    settingsPanel.setBounds (layoutArea);
+
+    layoutArea.removeFromBottom (truncated ((float) height / 35.0f));
+
+    bottomBarBounds = layoutArea.removeFromBottom (truncated ((float) layoutArea.getHeight() / 14.0f));
+    bottomBar.setBounds (bottomBarBounds);
+
+    const auto bandRow = layoutArea.removeFromBottom (truncated ((float) layoutArea.getHeight() / 2.5f));
+    const auto rowHeight = bandRow.getHeight();
+    auto row = bandRow.reduced (truncated ((float) width / 50.0f), truncated ((float) rowHeight / 20.0f))
+                   .translated (0, -truncated ((float) rowHeight / 15.0f));
+
+    // A quarter of the row, then a third, a half and all of what is left.
+    for (int band = 0; band < maxBandCount; ++band)
+    {
+        const auto column = row.removeFromLeft (truncated ((float) row.getWidth() / (float) (maxBandCount - band)));
+        bandPanelBounds[(size_t) band] = column.reduced (truncated ((float) column.getWidth() / 14.0f), 0);
+        bandPanels[(size_t) band].setBounds (bandPanelBounds[(size_t) band]);
+    }
+
+    const auto spectrumStrip = layoutArea.removeFromBottom (truncated ((float) layoutArea.getHeight() / 1.3f));
+    spectrumBounds = spectrumStrip.reduced (truncated ((float) width / 80.0f),
+                                            truncated ((float) spectrumStrip.getHeight() / 12.0f));
+    spectrumAnalyzer.setBounds (spectrumBounds);
+
+    const auto topStrip = layoutArea.reduced (truncated ((float) width / 60.0f), 0);
+    topBarBounds = topStrip.translated (0, truncated ((float) topStrip.getHeight() / 25.0f));
+    topBar.setBounds (topBarBounds);
+}
+
+void KorvaneAudioProcessorEditor::timerCallback()
+{
+    if (! initialSyncDone && processor.readyForEditor.load())
+    {
+        initialSyncDone = true;
+        lockManager.storeValues();
+    }
+
+    lockManager.storeValuesAfterLoad();
+
+    const auto sampleRate = processor.currentSampleRate.load();
+    if (! (sampleRate == lastAnalyserRate))
+        lastAnalyserRate = sampleRate;
+
+    for (auto& panel : bandPanels)
+        panel.repaint();
+
+    if (processor.repaintRequested.load())
+    {
+        processor.repaintRequested.exchange (false);
+        repaint();
+    }
+
+    const auto bandCount = (int) processor.parameters.getRawParameterValue (ParameterIds::numBands)->load();
+    if (bandCount != shownBandCount)
+    {
+        shownBandCount = bandCount;
+        showBandCount (bandCount);
+        repaint();
+    }
+}
+
+void KorvaneAudioProcessorEditor::showBandCount (int bandCount)
+{
+    // Any count outside 1 to 3 shows all four bands.
+    const auto activeCount = bandCount >= 1 && bandCount < maxBandCount ? bandCount : maxBandCount;
+
+    for (int band = 0; band < maxBandCount; ++band)
+    {
+        if (band < activeCount)
+            bandPanels[(size_t) band].activate();
+        else
+            bandPanels[(size_t) band].deactivate();
+    }
+}
+
+KorvaneAudioProcessorEditor::CustomColours KorvaneAudioProcessorEditor::loadCustomTheme()
+{
+    using Store = QM::PreferencesStore;
+    auto& custom = processor.colourThemes.back();
+
+    custom.accent = preferences.readColour (Store::customThemeAccent);
+    custom.dimmed = preferences.readColour (Store::customThemeDimmed);
+    custom.text = preferences.readColour (Store::customThemeText);
+    custom.background = preferences.readColour (Store::customThemeBackground);
+
+    repaint();
+    return { custom.background.getARGB(), custom.text.getARGB(), custom.dimmed.getARGB(), custom.accent.getARGB() };
+}
+
+void KorvaneAudioProcessorEditor::bypassAllChanged (float value)
+{
+    bypassCoverOn = value != 0.0f;
+    repaint();
+}
+
+void KorvaneAudioProcessorEditor::numBandsChanged (float value)
+{
+    const auto bandCount = (int) value;
+
+    // Band 1 is always shown, so its solo is never touched.
+    for (int band = maxBandCount - 1; band >= 1; --band)
+        if (bandCount < band + 1)
+            processor.setParameterPlainValue (bandParameterId (ParameterIds::solo, band), 0.0f);
+}
+
+void KorvaneAudioProcessorEditor::setSettingsPanelShown (bool shown)
+{
+    settingsPanel.setVisible (shown);
+    settingsPanel.setInterceptsMouseClicks (shown, shown);
+}
+
+void KorvaneAudioProcessorEditor::startRefreshTimer()
+{
+    if (frameRate > 0)
+        startTimer (1000 / frameRate);
+    else
+        stopTimer();
+}

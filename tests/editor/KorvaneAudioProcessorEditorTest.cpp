@@ -1,0 +1,299 @@
+#include "EditorInternals.h"
+#include "../kit/GuiTestSupport.h"
+#include "TemporaryHome.h"
+#include "engine/KorvaneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace
+{
+    using Rect = juce::Rectangle<int>;
+
+    class KorvaneAudioProcessorEditorTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (juce::File ("/var/Quillam/Korvane.preferences").exists())
+                GTEST_SKIP() << "an all-users preferences file exists on this machine";
+        }
+
+        std::unique_ptr<KorvaneAudioProcessorEditor> openEditor()
+        {
+            return std::make_unique<KorvaneAudioProcessorEditor> (processor);
+        }
+
+        void storeWidth (int width)
+        {
+            QM::PreferencesStore ("Korvane").setPreferenceValue ("width", width);
+        }
+
+        int storedWidth()
+        {
+            return QM::PreferencesStore ("Korvane").read (QM::PreferencesStore::width);
+        }
+
+        float plainValue (const juce::String& id)
+        {
+            return processor.parameters.getRawParameterValue (id)->load();
+        }
+
+        const ColourTheme& theme() const { return processor.colourThemes[(size_t) processor.currentThemeIndex]; }
+
+        TemporaryHome home;
+        KorvaneAudioProcessor processor;
+    };
+
+    struct LayoutCase
+    {
+        int width, height;
+        std::array<Rect, maxBandCount> bandPanels;
+        Rect spectrum, topBar, bottomBar;
+    };
+
+    TEST_F (KorvaneAudioProcessorEditorTest, LayoutInProportionToTheWindow)
+    {
+        const LayoutCase cases[] {
+            { 800, 400,
+              { Rect (29, 216, 166, 130), Rect (221, 216, 166, 130), Rect (413, 216, 166, 130), Rect (605, 216, 166, 130) },
+              Rect (10, 64, 780, 141), Rect (13, 2, 774, 51), Rect (0, 362, 800, 27) },
+            // Every quotient truncated on its own: the last column takes the odd pixel.
+            { 733, 366,
+              { Rect (26, 197, 152, 120), Rect (202, 197, 152, 120), Rect (378, 197, 152, 120), Rect (554, 197, 153, 120) },
+              Rect (9, 58, 715, 129), Rect (12, 1, 709, 46), Rect (0, 331, 733, 25) },
+        };
+
+        auto editor = openEditor();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+
+        for (const auto& layout : cases)
+        {
+            editor->setSize (layout.width, layout.height);
+
+            for (int band = 0; band < maxBandCount; ++band)
+            {
+                EXPECT_EQ (internals.bandPanelBounds (band), layout.bandPanels[(size_t) band]) << layout.width << ", band " << band;
+                EXPECT_EQ (internals.bandPanel (band).getBounds(), layout.bandPanels[(size_t) band]) << layout.width;
+            }
+            EXPECT_EQ (internals.spectrumBounds(), layout.spectrum) << layout.width;
+            EXPECT_EQ (internals.spectrum().getBounds(), layout.spectrum) << layout.width;
+            EXPECT_EQ (internals.topBarBounds(), layout.topBar) << layout.width;
+            EXPECT_EQ (internals.topBar().getBounds(), layout.topBar) << layout.width;
+            EXPECT_EQ (internals.bottomBarBounds(), layout.bottomBar) << layout.width;
+            EXPECT_EQ (internals.bottomBar().getBounds(), layout.bottomBar) << layout.width;
+            EXPECT_EQ (internals.settingsPanel().getBounds(), Rect (0, 0, layout.width, layout.height)) << layout.width;
+        }
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, OpensAtTheStoredWidthWithinItsLimits)
+    {
+        {
+            auto editor = openEditor();
+            EXPECT_EQ (editor->getBounds(), Rect (0, 0, 800, 400)) << "first open";
+            EXPECT_TRUE (editor->isResizable());
+
+            const auto* limits = editor->getConstrainer();
+            EXPECT_EQ (limits->getMinimumWidth(), 500);
+            EXPECT_EQ (limits->getMaximumWidth(), 1500);
+            EXPECT_EQ (limits->getMinimumHeight(), 251);
+            EXPECT_EQ (limits->getFixedAspectRatio(), 2.0);
+
+            editor->setSize (1000, 500);
+            EXPECT_EQ (storedWidth(), 1000) << "a resize writes the width";
+        }
+
+        EXPECT_EQ (openEditor()->getBounds(), Rect (0, 0, 1000, 500)) << "the next editor";
+
+        // Damaged or hand-edited widths open at the nearest limit; odd widths round the height down.
+        const std::pair<int, Rect> storedCases[] { { 1001, Rect (0, 0, 1001, 500) }, { 500, Rect (0, 0, 500, 250) },
+                                                   { 499, Rect (0, 0, 500, 250) },   { -40, Rect (0, 0, 500, 250) },
+                                                   { 1501, Rect (0, 0, 1500, 750) }, { 99999, Rect (0, 0, 1500, 750) } };
+        for (const auto& [width, bounds] : storedCases)
+        {
+            storeWidth (width);
+            EXPECT_EQ (openEditor()->getBounds(), bounds) << "stored " << width;
+        }
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheFirstPreparedTickTakesTheLockSnapshotOnce)
+    {
+        auto editor = openEditor();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+        const auto driveSnapshot = [&] { return LockManagerInternals::snapshot (internals.lockManager(), LockManager::drive, 0); };
+
+        processor.setParameterPlainValue (bandParameterId (ParameterIds::drive, 0), 0.3f);
+        editor->timerCallback();
+        EXPECT_EQ (driveSnapshot(), 0.0f) << "not prepared yet";
+
+        processor.prepareToPlay (48000.0, 512);
+        editor->timerCallback();
+        EXPECT_FLOAT_EQ (driveSnapshot(), 0.3f) << "first prepared tick";
+
+        processor.setParameterPlainValue (bandParameterId (ParameterIds::drive, 0), 0.6f);
+        editor->timerCallback();
+        EXPECT_FLOAT_EQ (driveSnapshot(), 0.3f) << "later ticks";
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, BandPanelsBeyondTheBandCountAreDeactivatedAtTheNextTick)
+    {
+        const auto active = [] (juce::Component& panel) {
+            bool self = false, children = false;
+            panel.getInterceptsMouseClicks (self, children);
+            return self && children;
+        };
+
+        processor.setParameterPlainValue (ParameterIds::numBands, 2.0f);
+        auto editor = openEditor();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+
+        const std::pair<int, std::array<bool, maxBandCount>> steps[] {
+            { 2, { true, true, false, false } }, { 1, { true, false, false, false } },
+            { 3, { true, true, true, false } },  { 4, { true, true, true, true } } };
+
+        for (const auto& [bandCount, expected] : steps)
+        {
+            processor.setParameterPlainValue (ParameterIds::numBands, (float) bandCount);
+            editor->timerCallback();
+
+            for (int band = 0; band < maxBandCount; ++band)
+                EXPECT_EQ (active (internals.bandPanel (band)), expected[(size_t) band]) << bandCount << " bands, panel " << band + 1;
+        }
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheTickClearsRepaintRequestsAndPicksUpTheSampleRate)
+    {
+        auto editor = openEditor();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+
+        processor.repaintRequested = true;
+        processor.currentSampleRate = 96000.0f;
+        editor->timerCallback();
+
+        EXPECT_FALSE (processor.repaintRequested.load());
+        EXPECT_EQ (internals.lastAnalyserRate(), 96000.0f);
+
+        processor.prepareToPlay (44100.0, 256);
+        editor->timerCallback();
+        EXPECT_EQ (internals.lastAnalyserRate(), 44100.0f);
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheBypassCoverFollowsBypassAllFromEveryWriter)
+    {
+        auto editor = openEditor();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+        const auto textPixels = [&] {
+            return guitest::countPixels (guitest::paint (*editor), internals.bottomBarBounds(), guitest::opaque (theme().text));
+        };
+
+        ASSERT_GT (textPixels(), 0);
+        EXPECT_FALSE (internals.bypassCoverOn());
+
+        processor.setParameterPlainValue (ParameterIds::bypassAll, 1.0f);
+        EXPECT_TRUE (internals.bypassCoverOn());
+        EXPECT_EQ (textPixels(), 0) << "the cover dims every text";
+
+        processor.setParameterPlainValue (ParameterIds::bypassAll, 0.0f);
+        EXPECT_FALSE (internals.bypassCoverOn());
+        EXPECT_GT (textPixels(), 0);
+
+        // A host writing from its own thread: the cover follows through the message loop.
+        std::thread host ([this] { processor.setParameterPlainValue (ParameterIds::bypassAll, 1.0f); });
+        host.join();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (internals.bypassCoverOn());
+
+        // A stored bypass covers a new editor from the start.
+        editor.reset();
+        EXPECT_TRUE (KorvaneAudioProcessorEditorInternals (*(editor = openEditor())).bypassCoverOn());
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheSettingsPanelStartsHiddenAndToggles)
+    {
+        auto editor = openEditor();
+        const KorvaneAudioProcessorEditorInternals internals (*editor);
+        auto& panel = internals.settingsPanel();
+        const auto takesClicks = [&panel] {
+            bool self = false, children = false;
+            panel.getInterceptsMouseClicks (self, children);
+            return self && children;
+        };
+        const auto ignoresClicks = [&panel] {
+            bool self = true, children = true;
+            panel.getInterceptsMouseClicks (self, children);
+            return ! self && ! children;
+        };
+
+        EXPECT_FALSE (panel.isVisible());
+        EXPECT_TRUE (ignoresClicks());
+
+        internals.toggleSettingsPanel();
+        EXPECT_TRUE (panel.isVisible());
+        EXPECT_TRUE (takesClicks());
+
+        internals.toggleSettingsPanel();
+        EXPECT_FALSE (panel.isVisible());
+        EXPECT_TRUE (ignoresClicks());
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheCustomThemeIsReadFromThePreferencesWhicheverThemeIsCurrent)
+    {
+        const auto firstTheme = processor.colourThemes.front();
+        const auto customName = processor.colourThemes.back().name;
+
+        {
+            auto editor = openEditor();
+            const auto colours = editor->loadCustomTheme();
+            EXPECT_EQ (colours.background, 0xFF000000u) << "defaults";
+            EXPECT_EQ (colours.text, 0xFFFFFFFFu);
+            EXPECT_EQ (colours.dimmed, 0xFF474747u);
+            EXPECT_EQ (colours.accent, 0xFF999999u);
+        }
+
+        QM::PreferencesStore store ("Korvane");
+        store.setPreferenceText ("custom_theme_background", "ff102030");
+        store.setPreferenceText ("custom_theme_text", "FFa0B0c0");
+        store.setPreferenceText ("custom_theme_dimmed", "xyz");
+        store.setPreferenceText ("custom_theme_accent", "80ff0000");
+
+        auto editor = openEditor();
+        const auto& custom = processor.colourThemes.back();
+        EXPECT_EQ (custom.background, juce::Colour (0xFF102030)) << "read when the editor opens";
+        EXPECT_EQ (custom.text, juce::Colour (0xFFA0B0C0));
+        EXPECT_EQ (custom.dimmed, juce::Colour (0x00000000));
+        EXPECT_EQ (custom.accent, juce::Colour (0x80FF0000));
+        EXPECT_EQ (custom.name, customName);
+        EXPECT_EQ (processor.colourThemes.front().background, firstTheme.background) << "the current theme is left alone";
+
+        // What the custom-theme menu does: store new colours through the editor's store, then call back.
+        KorvaneAudioProcessorEditorInternals (*editor).preferences().setPreferenceText ("custom_theme_accent", "ff00ff00");
+        KorvaneAudioProcessorEditorInternals (*editor).themeChanged();
+        EXPECT_EQ (custom.accent, juce::Colour (0xFF00FF00));
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, HiddenBandsLoseTheirSoloOnEveryChangeOfTheBandCount)
+    {
+        const auto solo = [this] (int band) { return plainValue (bandParameterId (ParameterIds::solo, band)) != 0.0f; };
+        const auto setSolo = [this] (int band) { processor.setParameterPlainValue (bandParameterId (ParameterIds::solo, band), 1.0f); };
+
+        processor.setParameterPlainValue (ParameterIds::numBands, 2.0f);
+        for (int band = 0; band < maxBandCount; ++band)
+            setSolo (band);
+
+        auto editor = openEditor();
+        EXPECT_TRUE (solo (0) && solo (1)) << "opened with two bands";
+        EXPECT_FALSE (solo (2) || solo (3)) << "opened with two bands";
+
+        setSolo (2);
+        setSolo (3);
+        processor.setParameterPlainValue (ParameterIds::numBands, 3.0f);
+        EXPECT_TRUE (solo (2)) << "a rise keeps the solo of the band it shows";
+        EXPECT_FALSE (solo (3)) << "a rise clears the bands above the new count again";
+
+        processor.setParameterPlainValue (ParameterIds::numBands, 1.0f);
+        EXPECT_TRUE (solo (0)) << "band 1 is never touched";
+        EXPECT_FALSE (solo (1) || solo (2) || solo (3));
+    }
+}
