@@ -4,6 +4,7 @@
 #include "editor/BottomBar.h"
 #include "editor/DistortionController.h"
 #include "editor/LockManager.h"
+#include "editor/SpectrumAnalyzer.h"
 #include "engine/parameters/ParameterIds.h"
 #include "kit/PreferencesStore.h"
 
@@ -67,7 +68,7 @@ private:
     bool animateCurves = true;
     float lastAnalyserRate = 0.0f;
     std::array<DistortionController, maxBandCount> bandPanels;
-    juce::Component spectrumAnalyzer;
+    SpectrumAnalyzer spectrumAnalyzer;
     QM::PreferencesStore preferences;
     LockManager lockManager;
     juce::Component topBar;
