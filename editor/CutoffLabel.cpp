@@ -1,5 +1,6 @@
 #include "editor/CutoffLabel.h"
 
+#include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/parameters/FrequencyRange.h"
 #include "kit/UIFont.h"
@@ -15,14 +16,9 @@ namespace
         return processor.colourThemes[(size_t) processor.currentThemeIndex];
     }
 
-    float rawValue (KorvaneAudioProcessor& processor, const char* parameterId)
-    {
-        return processor.parameters.getRawParameterValue (parameterId)->load();
-    }
-
     int bandCount (KorvaneAudioProcessor& processor)
     {
-        return (int) rawValue (processor, ParameterIds::numBands);
+        return (int) rawParameterValue (processor, ParameterIds::numBands);
     }
 }
 
@@ -59,20 +55,20 @@ CutoffLabel::CutoffLabel (KorvaneAudioProcessor& p, juce::RangedAudioParameter& 
         lowerLimit = [] { return smallestCutoff; };
         upperLimit = [&proc]
         {
-            return bandCount (proc) > 2 ? rawValue (proc, ParameterIds::midBandCutoff) - cutoffDistance : largestCutoff;
+            return bandCount (proc) > 2 ? rawParameterValue (proc, ParameterIds::midBandCutoff) - cutoffDistance : largestCutoff;
         };
     }
     else if (id == ParameterIds::midBandCutoff)
     {
-        lowerLimit = [&proc] { return rawValue (proc, ParameterIds::lowBandCutoff) + cutoffDistance; };
+        lowerLimit = [&proc] { return rawParameterValue (proc, ParameterIds::lowBandCutoff) + cutoffDistance; };
         upperLimit = [&proc]
         {
-            return bandCount (proc) > 3 ? rawValue (proc, ParameterIds::highBandCutoff) - cutoffDistance : largestCutoff;
+            return bandCount (proc) > 3 ? rawParameterValue (proc, ParameterIds::highBandCutoff) - cutoffDistance : largestCutoff;
         };
     }
     else
     {
-        lowerLimit = [&proc] { return rawValue (proc, ParameterIds::midBandCutoff) + cutoffDistance; };
+        lowerLimit = [&proc] { return rawParameterValue (proc, ParameterIds::midBandCutoff) + cutoffDistance; };
         upperLimit = [] { return largestCutoff; };
     }
 

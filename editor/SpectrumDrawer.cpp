@@ -1,22 +1,18 @@
 #include "editor/SpectrumDrawer.h"
 
+#include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
 
 namespace
 {
     constexpr float cutoffDistance = 0.04f;
-
-    juce::RangedAudioParameter& parameterFor (KorvaneAudioProcessor& processor, const juce::String& id)
-    {
-        return *processor.parameters.getParameter (id);
-    }
 }
 
 SpectrumDrawer::CutoffHandle::CutoffHandle (KorvaneAudioProcessor& processor, const char* id,
                                             std::function<void (float)> valueChanged)
     : parameterId (id),
-      label (processor, parameterFor (processor, parameterId)),
-      attachment (parameterFor (processor, parameterId), std::move (valueChanged))
+      label (processor, parameterById (processor, parameterId)),
+      attachment (parameterById (processor, parameterId), std::move (valueChanged))
 {
 }
 
@@ -27,7 +23,7 @@ SpectrumDrawer::SpectrumDrawer (KorvaneAudioProcessor& p)
       lowHandle (p, ParameterIds::lowBandCutoff, [this] (float v) { followParameter (lowHandle, v); }),
       midHandle (p, ParameterIds::midBandCutoff, [this] (float v) { followParameter (midHandle, v); }),
       highHandle (p, ParameterIds::highBandCutoff, [this] (float v) { followParameter (highHandle, v); }),
-      numBandsAttachment (parameterFor (p, ParameterIds::numBands), [this] (float value) { setNumBands ((int) value); })
+      numBandsAttachment (parameterById (p, ParameterIds::numBands), [this] (float value) { setNumBands ((int) value); })
 {
     lowHandle.attachment.sendInitialUpdate();
     midHandle.attachment.sendInitialUpdate();
@@ -51,7 +47,7 @@ bool SpectrumDrawer::pullSample (float& sample)
 
 float SpectrumDrawer::rawValue (const char* parameterId) const
 {
-    return processor->parameters.getRawParameterValue (parameterId)->load();
+    return rawParameterValue (*processor, parameterId);
 }
 
 int SpectrumDrawer::pixelOf (float value) const
