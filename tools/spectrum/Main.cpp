@@ -1,6 +1,7 @@
 // korvane-spectrum [output folder]
 // Paints the spectrum display alone at the largest and at the default editor size,
-// after two seconds of pink noise and of a 1 kHz sine at -20 dBFS, at 48 kHz.
+// after two seconds of pink noise and of a 1 kHz sine at -20 dBFS, at 48 kHz; and once
+// at the largest size with a frequency being typed into the mid crossover's label.
 
 #include "PinkNoise.h"
 
@@ -34,7 +35,8 @@ namespace
         SpectrumAnalyzer analyzer;
     };
 
-    juce::Image render (const std::function<float()>& signal, int width, int height)
+    // When set, opens the mid crossover's text editor with this text typed, before the picture.
+    juce::Image render (const std::function<float()>& signal, int width, int height, const juce::String& typing = {})
     {
         KorvaneAudioProcessor processor;
         Backdrop backdrop (processor);
@@ -52,14 +54,34 @@ namespace
             visualizer.update();
         }
 
+        if (typing.isNotEmpty())
+        {
+            // Painted once first, as on screen before any click, so the label holds the theme's
+            // editing colours that its text editor takes when it opens.
+            backdrop.createComponentSnapshot (backdrop.getLocalBounds(), true, 1.0f);
+            auto& label = backdrop.analyzer.drawer.midHandle.label.getLabel();
+            label.showEditor();
+            if (auto* editor = label.getCurrentTextEditor())
+                editor->setText (typing, false);
+        }
+
         return backdrop.createComponentSnapshot (backdrop.getLocalBounds(), true, 1.0f);
     }
 
-    bool writePng (const juce::Image& image, const juce::File& file)
+    // Writes the picture and prints where it went, or why not.
+    bool savePicture (const juce::Image& image, const juce::File& file)
     {
         file.deleteFile();
         juce::FileOutputStream stream (file);
-        return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+
+        if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, stream))
+        {
+            std::cerr << "Cannot write " << file.getFullPathName() << "\n";
+            return false;
+        }
+
+        std::cout << file.getFullPathName() << "\n";
+        return true;
     }
 }
 
@@ -92,15 +114,12 @@ int main (int argc, char* argv[])
         for (const auto& signal : { Signal { "pink-noise", [&pink] { return pink.next(); } }, Signal { "sine-1k", sine } })
         {
             const auto file = folder.getChildFile (juce::String ("spectrum-") + signal.name + "-" + size.name + ".png");
-            if (! writePng (render (signal.next, size.width, size.height), file))
-            {
-                std::cerr << "Cannot write " << file.getFullPathName() << "\n";
+            if (! savePicture (render (signal.next, size.width, size.height), file))
                 return 1;
-            }
-
-            std::cout << file.getFullPathName() << "\n";
         }
     }
 
-    return 0;
+    PinkNoise pink (0.5f);
+    const auto typing = render ([&pink] { return pink.next(); }, 1464, 261, "1.5k");
+    return savePicture (typing, folder.getChildFile ("spectrum-typing-large.png")) ? 0 : 1;
 }
