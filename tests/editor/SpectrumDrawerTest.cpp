@@ -277,3 +277,20 @@ TEST_F (SpectrumDrawerTest, PullsTheVisualizersSamplesFromTheAnalyserQueue)
     float sample = 0.0f;
     EXPECT_FALSE (processor.analyserQueue.tryPop (sample));
 }
+
+TEST_F (SpectrumDrawerTest, PressesOnTheCurveReachTheDrawerAndPressesOnALabelTheLabel)
+{
+    // The curve covers the whole drawer but lets clicks through to it.
+    drawer.setVisible (true);
+    EXPECT_EQ (drawer.getComponentAt (juce::Point<int> { 182, 60 }), &drawer);
+    EXPECT_EQ (drawer.getComponentAt (juce::Point<int> { 400, 100 }), &drawer);
+
+    const auto labelCentre = drawer.lowHandle.labelBounds.getCentre();
+    const auto* hit = drawer.getComponentAt (labelCentre);
+    ASSERT_NE (hit, nullptr);
+    EXPECT_TRUE (hit == &drawer.lowHandle.label || drawer.lowHandle.label.isParentOf (hit));
+
+    // A hidden handle's label takes nothing.
+    setBandCount (processor, 1);
+    EXPECT_EQ (drawer.getComponentAt (labelCentre), &drawer);
+}
