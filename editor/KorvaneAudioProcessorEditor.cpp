@@ -24,6 +24,7 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
           DistortionController (processorToUse, bandIds[2], &processorToUse.bandShaperStates[2], &animateCurves),
           DistortionController (processorToUse, bandIds[3], &processorToUse.bandShaperStates[3], &animateCurves),
       } },
+      spectrumAnalyzer (processorToUse),
       preferences ("Korvane"),
       lockManager (processorToUse),
       topBar (processorToUse, toggleSettingsPanel),
@@ -152,12 +153,18 @@ void KorvaneAudioProcessorEditor::timerCallback()
 
     const auto sampleRate = processor.currentSampleRate.load();
     if (! (sampleRate == lastAnalyserRate))
+    {
         lastAnalyserRate = sampleRate;
+        spectrumAnalyzer.drawer.visualizer.setSampleRate (sampleRate);
+    }
 
     animateCurves = settingsPanel.animateChoice;
 
     for (auto& panel : bandPanels)
         panel.repaint();
+
+    // One analyser frame: drains the processor's analyser queue and redraws the curve.
+    spectrumAnalyzer.drawer.visualizer.update();
 
     if (processor.repaintRequested.load())
     {
@@ -227,7 +234,10 @@ void KorvaneAudioProcessorEditor::setSettingsPanelShown (bool shown)
 void KorvaneAudioProcessorEditor::startRefreshTimer()
 {
     if (frameRate > 0)
+    {
+        spectrumAnalyzer.drawer.visualizer.setFrameRate ((float) frameRate);
         startTimer (1000 / frameRate);
+    }
     else
         stopTimer();
 }

@@ -5,6 +5,7 @@
 #include "editor/DistortionController.h"
 #include "editor/LockManager.h"
 #include "editor/SettingsPanel.h"
+#include "editor/SpectrumAnalyzer.h"
 #include "editor/TopBar.h"
 #include "engine/parameters/ParameterIds.h"
 #include "kit/PreferencesStore.h"
@@ -69,7 +70,7 @@ private:
     bool animateCurves = true;
     float lastAnalyserRate = 0.0f;
     std::array<DistortionController, maxBandCount> bandPanels;
-    juce::Component spectrumAnalyzer;
+    SpectrumAnalyzer spectrumAnalyzer;
     QM::PreferencesStore preferences;
     LockManager lockManager;
     TopBar topBar;

@@ -14,7 +14,7 @@ struct KorvaneAudioProcessorEditorInternals
     juce::Rectangle<int> topBarBounds() const { return editor.topBarBounds; }
     juce::Rectangle<int> bottomBarBounds() const { return editor.bottomBarBounds; }
     juce::Component& bandPanel (int band) const { return editor.bandPanels[(size_t) band]; }
-    juce::Component& spectrum() const { return editor.spectrumAnalyzer; }
+    SpectrumAnalyzer& spectrum() const { return editor.spectrumAnalyzer; }
     TopBar& topBar() const { return editor.topBar; }
     juce::Component& bottomBar() const { return editor.bottomBar; }
     SettingsPanel& settingsPanel() const { return editor.settingsPanel; }
