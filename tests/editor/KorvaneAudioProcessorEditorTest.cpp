@@ -400,6 +400,26 @@ namespace
         EXPECT_TRUE (toggle.getToggleState()) << "only the first prepared tick";
     }
 
+    TEST_F (KorvaneAudioProcessorEditorTest, TheFirstPreparedTickLetsThePresetSelectorLookUpThePreset)
+    {
+        // A preset number with no file behind it: the look-up keeps the name and falls back to "-init-"'s ID.
+        const auto lostPreset = [this] { processor.presetIdentity.set ({ "Gone", {}, 7 }); };
+        auto editor = openEditor();
+
+        lostPreset();
+        editor->timerCallback();
+        EXPECT_EQ (processor.presetIdentity.get().id, 7) << "not prepared yet";
+
+        processor.prepareToPlay (48000.0, 512);
+        editor->timerCallback();
+        EXPECT_EQ (processor.presetIdentity.get().id, 1);
+        EXPECT_EQ (processor.presetIdentity.get().name, "Gone");
+
+        lostPreset();
+        editor->timerCallback();
+        EXPECT_EQ (processor.presetIdentity.get().id, 7) << "only the first prepared tick";
+    }
+
     TEST_F (KorvaneAudioProcessorEditorTest, TheTitleSwitchesBypassAllAndStaysUncovered)
     {
         auto editor = openEditor();
