@@ -2,6 +2,7 @@
 
 #include "editor/ChainLinkIcon.h"
 #include "editor/EditorColours.h"
+#include "editor/LayoutProportions.h"
 #include "engine/KorvaneAudioProcessor.h"
 
 #include <array>
@@ -9,11 +10,6 @@
 
 namespace
 {
-    int truncated (float value)
-    {
-        return static_cast<int> (value);
-    }
-
     float right (juce::Rectangle<int> area)
     {
         return (float) area.getRight();

@@ -2,6 +2,7 @@
 
 #include "editor/DynamicsIcons.h"
 #include "editor/EditorColours.h"
+#include "editor/LayoutProportions.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/dsp/BandShaping.h"
 #include "engine/dsp/DistortionCurve.h"
@@ -22,17 +23,6 @@ namespace
                 return index;
 
         return 3;
-    }
-
-    // An amount of a layout length: the length divided in float, truncated toward zero.
-    int proportionOf (int length, float divisor)
-    {
-        return (int) ((float) length / divisor);
-    }
-
-    int fractionOf (int length, float factor)
-    {
-        return (int) ((float) length * factor);
     }
 
     juce::Rectangle<int> roundedToInt (juce::Rectangle<float> area)

@@ -1,17 +1,9 @@
 #include "editor/KorvaneAudioProcessorEditor.h"
 
 #include "editor/EditorColours.h"
+#include "editor/LayoutProportions.h"
 #include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
-
-namespace
-{
-    int truncated (float value)
-    {
-        return static_cast<int> (value);
-    }
-
-}
 
 KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse),
@@ -52,8 +44,10 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
     limits.setMinimumHeight (minimumHeight);
     limits.setFixedAspectRatio (2.0);
 
-    // A damaged or hand-edited width opens at the nearest limit.
-    const auto width = juce::jlimit (minimumWidth, maximumWidth, preferences.read (QM::PreferencesStore::width));
+    // A damaged or hand-edited width opens at the nearest size within the constrainer's limits:
+    // below twice the minimum height, the height would fall under its minimum.
+    const auto width = juce::jlimit (juce::jmax (minimumWidth, 2 * minimumHeight), maximumWidth,
+                                     preferences.read (QM::PreferencesStore::width));
     setSize (width, truncated ((float) width * 0.5f));
 
     startRefreshTimer();
@@ -227,8 +221,7 @@ void KorvaneAudioProcessorEditor::numBandsChanged (float value)
 
 void KorvaneAudioProcessorEditor::setSettingsPanelShown (bool shown)
 {
-    settingsPanel.setVisible (shown);
-    settingsPanel.setInterceptsMouseClicks (shown, shown);
+    QM::setShownAndClickable (settingsPanel, shown);
 }
 
 void KorvaneAudioProcessorEditor::startRefreshTimer()

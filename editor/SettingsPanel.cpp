@@ -32,12 +32,6 @@ namespace
         return isItemId (id, itemCount) ? id : key.defaultValue;
     }
 
-    void setShownAndClickable (juce::Component& component, bool shown)
-    {
-        component.setVisible (shown);
-        component.setInterceptsMouseClicks (shown, shown);
-    }
-
     // One row of the panel, taken off the top of the working area and moved left.
     juce::Rectangle<int> takeRow (juce::Rectangle<int>& area, int height, int shiftLeft)
     {
@@ -115,7 +109,7 @@ SettingsPanel::SettingsPanel (KorvaneAudioProcessor& processorToUse, QM::Prefere
     customThemeButton.setLookAndFeel (&customThemeLook);
     customThemeButton.onClick = [this] { showCustomThemeMenu(); };
     addAndMakeVisible (customThemeButton);
-    setShownAndClickable (customThemeButton, false);
+    QM::setShownAndClickable (customThemeButton, false);
 
     addLabel (animLabel, "Anim Dist Funcs", juce::Justification::centredLeft);
 
@@ -136,7 +130,7 @@ SettingsPanel::SettingsPanel (KorvaneAudioProcessor& processorToUse, QM::Prefere
 
     customThemeMenu.rowFont = QM::getUIFont (20.0f);
     addAndMakeVisible (customThemeMenu);
-    setShownAndClickable (customThemeMenu, false);
+    QM::setShownAndClickable (customThemeMenu, false);
 }
 
 SettingsPanel::~SettingsPanel() = default;
@@ -158,7 +152,7 @@ void SettingsPanel::refreshHardClipToggle()
 void SettingsPanel::setCustomThemeButtonShown (bool shown)
 {
     themeBoxLook.showArrow = ! shown;
-    setShownAndClickable (customThemeButton, shown);
+    QM::setShownAndClickable (customThemeButton, shown);
 }
 
 void SettingsPanel::themeChosen()
@@ -193,7 +187,7 @@ void SettingsPanel::fpsChosen()
 
 void SettingsPanel::showCustomThemeMenu()
 {
-    setShownAndClickable (customThemeMenu, true);
+    QM::setShownAndClickable (customThemeMenu, true);
 }
 
 void SettingsPanel::animDistFuncsToggled()

@@ -2,18 +2,11 @@
 
 #include "editor/ControlIcons.h"
 #include "editor/EditorColours.h"
+#include "editor/LayoutProportions.h"
 #include "editor/PresetParameterIds.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/parameters/ParameterIds.h"
 #include "kit/UIFont.h"
-
-namespace
-{
-    int truncated (float value)
-    {
-        return (int) value;
-    }
-}
 
 //==============================================================================
 TopBar::TextButtonsLook::TextButtonsLook (KorvaneAudioProcessor& processorToUse) : processor (&processorToUse) {}

@@ -62,7 +62,12 @@ namespace QM
 
     void OverlayPanel::hide()
     {
-        setVisible (false);
-        setInterceptsMouseClicks (false, false);
+        setShownAndClickable (*this, false);
+    }
+
+    void setShownAndClickable (juce::Component& component, bool shown)
+    {
+        component.setVisible (shown);
+        component.setInterceptsMouseClicks (shown, shown);
     }
 }

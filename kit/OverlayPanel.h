@@ -4,6 +4,10 @@
 
 namespace QM
 {
+    // Overlays and their buttons are shown by making them visible and letting them
+    // take clicks (for themselves and their children), and hidden by the reverse.
+    void setShownAndClickable (juce::Component& component, bool shown);
+
     // Base of the modal-looking overlays: covers its whole parent with a dark
     // translucent backdrop and draws a rounded panel in the middle, on which a
     // subclass lays out its children. A click on the backdrop hides the overlay

@@ -107,14 +107,22 @@ namespace
 
         EXPECT_EQ (openEditor()->getBounds(), Rect (0, 0, 1000, 500)) << "the next editor";
 
-        // Damaged or hand-edited widths open at the nearest limit; odd widths round the height down.
-        const std::pair<int, Rect> storedCases[] { { 1001, Rect (0, 0, 1001, 500) }, { 500, Rect (0, 0, 500, 250) },
-                                                   { 499, Rect (0, 0, 500, 250) },   { -40, Rect (0, 0, 500, 250) },
+        // Damaged or hand-edited widths open at the nearest size within the constrainer's
+        // limits (the minimum height 251 makes that 502 wide); odd widths round the height down.
+        const std::pair<int, Rect> storedCases[] { { 1001, Rect (0, 0, 1001, 500) }, { 503, Rect (0, 0, 503, 251) },
+                                                   { 501, Rect (0, 0, 502, 251) },   { 500, Rect (0, 0, 502, 251) },
+                                                   { 499, Rect (0, 0, 502, 251) },   { -40, Rect (0, 0, 502, 251) },
                                                    { 1501, Rect (0, 0, 1500, 750) }, { 99999, Rect (0, 0, 1500, 750) } };
         for (const auto& [width, bounds] : storedCases)
         {
             storeWidth (width);
-            EXPECT_EQ (openEditor()->getBounds(), bounds) << "stored " << width;
+            const auto editor = openEditor();
+            EXPECT_EQ (editor->getBounds(), bounds) << "stored " << width;
+
+            const auto* limits = editor->getConstrainer();
+            EXPECT_GE (editor->getHeight(), limits->getMinimumHeight()) << "stored " << width;
+            EXPECT_GE (editor->getWidth(), limits->getMinimumWidth()) << "stored " << width;
+            EXPECT_LE (editor->getWidth(), limits->getMaximumWidth()) << "stored " << width;
         }
     }
 
@@ -390,6 +398,26 @@ namespace
         processor.hardClipOut = false;
         editor->timerCallback();
         EXPECT_TRUE (toggle.getToggleState()) << "only the first prepared tick";
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheFirstPreparedTickLetsThePresetSelectorLookUpThePreset)
+    {
+        // A preset number with no file behind it: the look-up keeps the name and falls back to "-init-"'s ID.
+        const auto lostPreset = [this] { processor.presetIdentity.set ({ "Gone", {}, 7 }); };
+        auto editor = openEditor();
+
+        lostPreset();
+        editor->timerCallback();
+        EXPECT_EQ (processor.presetIdentity.get().id, 7) << "not prepared yet";
+
+        processor.prepareToPlay (48000.0, 512);
+        editor->timerCallback();
+        EXPECT_EQ (processor.presetIdentity.get().id, 1);
+        EXPECT_EQ (processor.presetIdentity.get().name, "Gone");
+
+        lostPreset();
+        editor->timerCallback();
+        EXPECT_EQ (processor.presetIdentity.get().id, 7) << "only the first prepared tick";
     }
 
     TEST_F (KorvaneAudioProcessorEditorTest, TheTitleSwitchesBypassAllAndStaysUncovered)
