@@ -11,8 +11,10 @@ namespace QM::PresetFile
         if (! file.existsAsFile())
             return nullptr;
 
+        // Parsed from its text alone: a document made from the file would open any file
+        // its document type names, and one naming a device would never end.
         // The parser hands back what it made of a cut-off file; that is no preset.
-        juce::XmlDocument document (file);
+        juce::XmlDocument document (file.loadFileAsString());
         auto element = document.getDocumentElement();
         return document.getLastParseError().isEmpty() ? std::move (element) : nullptr;
     }

@@ -45,4 +45,29 @@ namespace
         ASSERT_NE (other, nullptr);
         EXPECT_EQ (other->getStringAttribute ("mixBand1"), "0.5");
     }
+
+    // A preset is a file that others hand round: its document type must not make the
+    // reader open other files (one naming a device such as /dev/zero would never end).
+    // What then stays undefined makes the file unreadable.
+    TEST (PresetFile, DocumentTypesAreNotReadFromOtherFiles)
+    {
+        presettest::TemporaryFolder temp;
+        const auto& folder = temp.folder;
+        presettest::writeText (folder.getChildFile ("defs.dtd"), "<!ENTITY outside \"2.0\">");
+        presettest::writeText (folder.getChildFile ("external.qmpreset"),
+                               "<?xml version=\"1.0\"?>\n"
+                               "<!DOCTYPE xmlToSave SYSTEM \"defs.dtd\">\n"
+                               "<xmlToSave numBands=\"&outside;\" mixBand1=\"0.5\"/>");
+        presettest::writeText (folder.getChildFile ("inline.qmpreset"),
+                               "<?xml version=\"1.0\"?>\n"
+                               "<!DOCTYPE xmlToSave [ <!ENTITY inside \"3.0\"> ]>\n"
+                               "<xmlToSave numBands=\"&inside;\"/>");
+
+        EXPECT_EQ (QM::PresetFile::read (folder.getChildFile ("external.qmpreset")), nullptr);
+
+        // A document type held in the file itself is still read.
+        const auto inlinePreset = QM::PresetFile::read (folder.getChildFile ("inline.qmpreset"));
+        ASSERT_NE (inlinePreset, nullptr);
+        EXPECT_EQ (inlinePreset->getStringAttribute ("numBands"), "3.0");
+    }
 }
