@@ -197,9 +197,11 @@ void MultibandCrossover::setParameters (float lowHz, float midHz, float highHz, 
 {
     const int bands = (bandCount >= 1 && bandCount <= maximumBands) ? bandCount : maximumBands;
 
-    // While the IIR split runs, the linear-phase path is not fed and holds old audio.
+    // Whichever path was not fed holds old audio: each starts from silence when it takes over.
     if (linearPhaseMode && ! linearPhaseOn)
         linearPhase.clearHistory();
+    else if (! linearPhaseMode && linearPhaseOn)
+        std::fill (channelFilters.begin(), channelFilters.end(), ChannelFilters {});
 
     dirty = dirty || bands != activeBands || steepSlope != steep || linearPhaseMode != linearPhaseOn;
     activeBands = bands;

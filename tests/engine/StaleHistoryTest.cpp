@@ -34,6 +34,7 @@ TEST (StaleHistory, ModeSwitchedAwayAndBackReplaysNothing)
         { "8x via 2x", { { "oversampleRate", 3.0f } }, { { "oversampleRate", 1.0f } } },
         { "linear phase via IIR", { { "linearPhase", 1.0f } }, { { "linearPhase", 0.0f } } },
         { "linear phase at 2x via IIR", { { "oversampleRate", 1.0f }, { "linearPhase", 1.0f } }, { { "linearPhase", 0.0f } } },
+        { "IIR via linear phase", { { "linearPhase", 0.0f } }, { { "linearPhase", 1.0f } } },
     };
 
     for (const auto& switchCase : cases)
