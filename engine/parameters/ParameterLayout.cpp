@@ -3,6 +3,7 @@
 #include "engine/dsp/DistortionCurve.h"
 #include "engine/parameters/FrequencyRange.h"
 #include "engine/parameters/ParamTypes.h"
+#include "engine/parameters/ParameterScales.h"
 #include "engine/parameters/ParameterIds.h"
 
 const std::vector<juce::String> bandIds { "Band1", "Band2", "Band3", "Band4" };
@@ -15,11 +16,7 @@ juce::String bandParameterId (const char* stem, int bandIndex)
 namespace
 {
 using namespace QM::ParamTypes;
-
-const juce::NormalisableRange<float> unitRange { 0.0f, 1.0f, 1.0e-7f, 1.0f, false };
-const juce::NormalisableRange<float> bipolarRange { -1.0f, 1.0f, 1.0e-7f, 1.0f, false };
-const QM::ParameterTextSpec decibelSpec { 1, true, true, " dB", {}, {} };
-const QM::ParameterTextSpec percentSpec { 0, true, false, "%", {}, {} };
+using namespace ParameterScales;
 
 juce::ParameterID parameterId (const juce::String& id)
 {

@@ -64,7 +64,7 @@ void prepareAlike (std::initializer_list<ProcessorHarness*> harnesses, const Set
 class BlockProcessingTest : public ::testing::Test
 {
 protected:
-    void prepare() { harness.prepare (rate, blockSize); }
+    void prepare (const Settings& settings = {}) { prepareAlike ({ &harness }, settings); }
 
     juce::AudioBuffer<float> run (juce::AudioBuffer<float> buffer)
     {
@@ -77,11 +77,12 @@ protected:
 
 TEST_F (BlockProcessingTest, BandsAtMixZeroGiveTheDryCrossoverSumTimesTheMasterGains)
 {
-    harness.set ("masterInput", 0.25f);
-    harness.set ("masterOutput", -0.5f);
-    harness.set ("driveBand2", 1.0f);
-    harness.set ("distIndexBand2", 10.0f);
-    prepare();
+    prepare ({
+        { "masterInput", 0.25f },
+        { "masterOutput", -0.5f },
+        { "driveBand2", 1.0f },
+        { "distIndexBand2", 10.0f },
+    });
 
     const auto input = noiseBuffer (2, blockSize, 1);
     const auto output = run (input);
@@ -103,14 +104,15 @@ TEST_F (BlockProcessingTest, BandsAtMixZeroGiveTheDryCrossoverSumTimesTheMasterG
 TEST_F (BlockProcessingTest, SoloMutesOtherBandsInTheWetSumOnly)
 {
     // Band 2 soloed and shaped, band 3 bypassed (muted by the solo), the rest at mix 0.
-    harness.set ("soloBand2", 1.0f);
-    harness.set ("mixBand2", 1.0f);
-    harness.set ("driveBand2", 0.5f);
-    harness.set ("distIndexBand2", 48.0f);
-    harness.set ("bypassBand3", 1.0f);
-    harness.set ("masterMix", 0.75f);
     harness.processor.hardClipOut = false;
-    prepare();
+    prepare ({
+        { "soloBand2", 1.0f },
+        { "mixBand2", 1.0f },
+        { "driveBand2", 0.5f },
+        { "distIndexBand2", 48.0f },
+        { "bypassBand3", 1.0f },
+        { "masterMix", 0.75f },
+    });
 
     const auto input = noiseBuffer (1, blockSize, 2);
     juce::AudioBuffer<float> mono (input);
@@ -133,12 +135,13 @@ TEST_F (BlockProcessingTest, SoloMutesOtherBandsInTheWetSumOnly)
 
 TEST_F (BlockProcessingTest, BypassedAndMutedBandsLeaveMetersAndDynamicsAlone)
 {
-    harness.set ("bypassBand1", 1.0f);
-    harness.set ("soloBand2", 1.0f);
-    harness.set ("processAttackBand1", 1.0f);
-    harness.set ("processAttackBand3", 1.0f);
-    harness.set ("processAttackBand2", 1.0f);
-    prepare();
+    prepare ({
+        { "bypassBand1", 1.0f },
+        { "soloBand2", 1.0f },
+        { "processAttackBand1", 1.0f },
+        { "processAttackBand3", 1.0f },
+        { "processAttackBand2", 1.0f },
+    });
     run (noiseBuffer (2, blockSize, 3));
 
     const auto& p = harness.processor;
@@ -156,12 +159,13 @@ TEST_F (BlockProcessingTest, BypassedAndMutedBandsLeaveMetersAndDynamicsAlone)
 
 TEST_F (BlockProcessingTest, DynamicsSettleOnAConstantInput)
 {
-    harness.set ("numBands", 1.0f);
-    harness.set ("processAttackBand1", 1.0f);
-    harness.set ("processReleaseBand2", 1.0f);
-    harness.set ("numBands", 2.0f);
-    harness.set ("lowBandCutoff", 0.0f);
-    prepare();
+    prepare ({
+        { "numBands", 1.0f },
+        { "processAttackBand1", 1.0f },
+        { "processReleaseBand2", 1.0f },
+        { "numBands", 2.0f },
+        { "lowBandCutoff", 0.0f },
+    });
 
     // A second of a constant level settles both followers of both bands.
     for (int block = 0; block < (int) rate / blockSize; ++block)
@@ -173,9 +177,7 @@ TEST_F (BlockProcessingTest, DynamicsSettleOnAConstantInput)
 
 TEST_F (BlockProcessingTest, HardClipLimitsOutputAndTheAnalyserSeesIt)
 {
-    harness.set ("numBands", 1.0f);
-    harness.set ("masterOutput", 1.0f);
-    prepare();
+    prepare ({ { "numBands", 1.0f }, { "masterOutput", 1.0f } });
     const auto output = run (noiseBuffer (2, blockSize, 4, 0.9f));
 
     float mostPositive = 0.0f, mostNegative = 0.0f;
@@ -202,10 +204,8 @@ TEST_F (BlockProcessingTest, HardClipLimitsOutputAndTheAnalyserSeesIt)
 
 TEST_F (BlockProcessingTest, ClipSwitchOffLetsLoudSamplesThrough)
 {
-    harness.set ("numBands", 1.0f);
-    harness.set ("masterOutput", 1.0f);
     harness.processor.hardClipOut = false;
-    prepare();
+    prepare ({ { "numBands", 1.0f }, { "masterOutput", 1.0f } });
     const auto output = run (constantBuffer (2, blockSize, 0.5f));
     EXPECT_NEAR (output.getSample (0, blockSize - 1), 0.5f * std::pow (10.0f, 24.0f / 20.0f), 1.0e-3f);
 }
@@ -213,8 +213,7 @@ TEST_F (BlockProcessingTest, ClipSwitchOffLetsLoudSamplesThrough)
 TEST_F (BlockProcessingTest, MonoBufferFeedsTheAnalyserWithItsOnlyChannel)
 {
     harness.processor.setPlayConfigDetails (1, 1, rate, blockSize);
-    harness.set ("numBands", 1.0f);
-    prepare();
+    prepare ({ { "numBands", 1.0f } });
     const auto output = run (noiseBuffer (1, blockSize, 5));
 
     float fed = 0.0f;
@@ -243,13 +242,14 @@ TEST_F (BlockProcessingTest, MeterChannelIsTheLastAudibleChannelAndSurvivesSilen
 
 TEST_F (BlockProcessingTest, InputBeyondTheCurveReadsItsLastValue)
 {
-    harness.set ("numBands", 1.0f);
-    harness.set ("mixBand1", 1.0f);
-    harness.set ("driveBand1", 1.0f);
-    harness.set ("inputBand1", 1.0f);
-    harness.set ("distIndexBand1", 21.0f);
     harness.processor.hardClipOut = false;
-    prepare();
+    prepare ({
+        { "numBands", 1.0f },
+        { "mixBand1", 1.0f },
+        { "driveBand1", 1.0f },
+        { "inputBand1", 1.0f },
+        { "distIndexBand1", 21.0f },
+    });
 
     const auto output = run (constantBuffer (2, blockSize, 0.9f));
     const auto& neatFold = distortionCurves[20];
@@ -258,9 +258,7 @@ TEST_F (BlockProcessingTest, InputBeyondTheCurveReadsItsLastValue)
 
 TEST_F (BlockProcessingTest, NewOversamplingChoiceRestartsFollowersFromSilence)
 {
-    harness.set ("oversampleRate", 1.0f);
-    harness.set ("processReleaseBand1", 1.0f);
-    prepare();
+    prepare ({ { "oversampleRate", 1.0f }, { "processReleaseBand1", 1.0f } });
     run (noiseBuffer (2, blockSize, 8, 0.9f));
     ASSERT_GT (harness.processor.bandLevelMeters[0].load(), 0.0f);
 
@@ -288,10 +286,11 @@ class BypassAllTest : public BlockProcessingTest, public ::testing::WithParamInt
 
 TEST_P (BypassAllTest, ImpulseComesOutAtTheReportedLatency)
 {
-    harness.set ("bypassAll", 1.0f);
-    harness.set ("oversampleRate", GetParam().oversampleChoice);
-    harness.set ("linearPhase", GetParam().linearPhase ? 1.0f : 0.0f);
-    prepare();
+    prepare ({
+        { "bypassAll", 1.0f },
+        { "oversampleRate", GetParam().oversampleChoice },
+        { "linearPhase", GetParam().linearPhase ? 1.0f : 0.0f },
+    });
     const int latency = harness.processor.getLatencySamples();
 
     std::vector<float> left, right;

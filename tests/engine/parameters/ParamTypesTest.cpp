@@ -1,16 +1,13 @@
 #include "engine/parameters/FrequencyRange.h"
 #include "engine/parameters/ParamTypes.h"
+#include "engine/parameters/ParameterScales.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using namespace QM::ParamTypes;
-
-const juce::NormalisableRange<float> unitRange { 0.0f, 1.0f, 1.0e-7f, 1.0f, false };
-const juce::NormalisableRange<float> bipolarRange { -1.0f, 1.0f, 1.0e-7f, 1.0f, false };
-const QM::ParameterTextSpec decibelSpec { 1, true, true, " dB", {}, {} };
-const QM::ParameterTextSpec percentSpec { 0, true, false, "%", {}, {} };
+using namespace ParameterScales;
 
 LinearRange decibelField() { return { { "gain", 0 }, "Gain", bipolarRange, 0.0f, decibelSpec, -24.0f, 24.0f }; }
 LinearRange sensitivityField() { return { { "sens", 0 }, "Sens", bipolarRange, 0.0f, percentSpec, 0.5f, 100.0f }; }

@@ -60,6 +60,13 @@ class PluginStateTest : public ::testing::Test
 protected:
     float plain (const juce::String& id) const { return processor.parameters.getRawParameterValue (id)->load(); }
 
+    // Each parameter's plain value, as a table of ID and value.
+    void expectPlainValues (const std::vector<std::pair<const char*, float>>& expected) const
+    {
+        for (const auto& [id, value] : expected)
+            EXPECT_FLOAT_EQ (plain (id), value) << id;
+    }
+
     void setPlain (const juce::String& id, float value) { processor.setParameterPlainValue (id, value); }
 
     void restore (const juce::MemoryBlock& blob) { restore (processor, blob); }
@@ -206,21 +213,22 @@ TEST_F (PluginStateTest, ThreeBandFirstVersionStateFillsBandsOneToThree)
         { "processReleaseLow", "1" },
     }));
 
-    EXPECT_EQ (plain ("numBands"), 3.0f);
-    EXPECT_FLOAT_EQ (plain ("lowBandCutoff"), 0.2f);
-    EXPECT_FLOAT_EQ (plain ("midBandCutoff"), 0.6f);
-    EXPECT_FLOAT_EQ (plain ("highBandCutoff"), 0.75f);
-
-    EXPECT_FLOAT_EQ (plain ("mixBand1"), 0.3f);
-    EXPECT_FLOAT_EQ (plain ("mixBand2"), 0.4f);
-    EXPECT_FLOAT_EQ (plain ("mixBand3"), 0.5f);
-    EXPECT_EQ (plain ("mixBand4"), 0.0f); // band 4 was not in the state, so it is at its default
-    EXPECT_FLOAT_EQ (plain ("driveBand1"), 0.25f);
-    EXPECT_EQ (plain ("driveBand2"), 0.0f);
-    EXPECT_EQ (plain ("inputAutoCompBand3"), 1.0f);
-    EXPECT_FLOAT_EQ (plain ("dynamicsSensitivityBand2"), -0.5f);
-    EXPECT_EQ (plain ("distIndexBand3"), 7.0f);
-    EXPECT_EQ (plain ("processReleaseBand1"), 1.0f);
+    expectPlainValues ({
+        { "numBands", 3.0f },
+        { "lowBandCutoff", 0.2f },
+        { "midBandCutoff", 0.6f },
+        { "highBandCutoff", 0.75f },
+        { "mixBand1", 0.3f },
+        { "mixBand2", 0.4f },
+        { "mixBand3", 0.5f },
+        { "mixBand4", 0.0f }, // band 4 was not in the state, so it is at its default
+        { "driveBand1", 0.25f },
+        { "driveBand2", 0.0f },
+        { "inputAutoCompBand3", 1.0f },
+        { "dynamicsSensitivityBand2", -0.5f },
+        { "distIndexBand3", 7.0f },
+        { "processReleaseBand1", 1.0f },
+    });
 }
 
 TEST_F (PluginStateTest, OneBandFirstVersionStateFillsBandOneFromBareStems)
@@ -236,14 +244,16 @@ TEST_F (PluginStateTest, OneBandFirstVersionStateFillsBandOneFromBareStems)
         { "dynamicsSensitivity", "0.25" },
     }));
 
-    EXPECT_EQ (plain ("numBands"), 1.0f);
-    EXPECT_FLOAT_EQ (plain ("midBandCutoff"), 0.4f);
-    EXPECT_FLOAT_EQ (plain ("highBandCutoff"), 0.75f);
-    EXPECT_FLOAT_EQ (plain ("driveBand1"), 0.8f);
-    EXPECT_FLOAT_EQ (plain ("mixBand1"), 0.6f);
-    EXPECT_EQ (plain ("distIndexBand1"), 12.0f);
-    EXPECT_EQ (plain ("soloBand1"), 1.0f);
-    EXPECT_FLOAT_EQ (plain ("dynamicsSensitivityBand1"), 0.25f);
+    expectPlainValues ({
+        { "numBands", 1.0f },
+        { "midBandCutoff", 0.4f },
+        { "highBandCutoff", 0.75f },
+        { "driveBand1", 0.8f },
+        { "mixBand1", 0.6f },
+        { "distIndexBand1", 12.0f },
+        { "soloBand1", 1.0f },
+        { "dynamicsSensitivityBand1", 0.25f },
+    });
 }
 
 TEST_F (PluginStateTest, StateWithBothMultibandAndBandCountIsNotConverted)
@@ -256,10 +266,12 @@ TEST_F (PluginStateTest, StateWithBothMultibandAndBandCountIsNotConverted)
         { "mixLow", "0.3" },
     }));
 
-    EXPECT_EQ (plain ("numBands"), 2.0f);
-    EXPECT_FLOAT_EQ (plain ("midBandCutoff"), 0.4f);
-    EXPECT_FLOAT_EQ (plain ("highBandCutoff"), 0.6f);
-    EXPECT_EQ (plain ("mixBand1"), 0.0f);
+    expectPlainValues ({
+        { "numBands", 2.0f },
+        { "midBandCutoff", 0.4f },
+        { "highBandCutoff", 0.6f },
+        { "mixBand1", 0.0f },
+    });
 }
 
 TEST_F (PluginStateTest, ConversionClampsValuesAndSkipsUnknownTargets)
@@ -275,12 +287,14 @@ TEST_F (PluginStateTest, ConversionClampsValuesAndSkipsUnknownTargets)
         { "", "0.9" },
     }));
 
-    EXPECT_EQ (plain ("numBands"), 3.0f);
-    EXPECT_EQ (plain ("distIndexBand1"), 1.0f);
-    EXPECT_EQ (plain ("mixBand2"), 1.0f);
-    EXPECT_EQ (plain ("inputBand3"), -1.0f);
-    EXPECT_EQ (plain ("mixBand1"), 0.0f);
-    EXPECT_EQ (plain ("driveBand3"), 0.0f);
+    expectPlainValues ({
+        { "numBands", 3.0f },
+        { "distIndexBand1", 1.0f },
+        { "mixBand2", 1.0f },
+        { "inputBand3", -1.0f },
+        { "mixBand1", 0.0f },
+        { "driveBand3", 0.0f },
+    });
 }
 
 TEST (LegacyBandSuffix, MapsTheFirstVersionSuffixesToBandIds)
@@ -322,10 +336,12 @@ TEST_F (PluginStateTest, NonFiniteValuesInFirstVersionStatesReadAsMissing)
 {
     restore (stateBlob ({ { "multiband", "1" }, { "highBandCutoff", "inf" }, { "mixLow", "nan" }, { "distIndexMid", "-inf" } }));
 
-    EXPECT_EQ (plain ("numBands"), 3.0f);
-    EXPECT_EQ (plain ("midBandCutoff"), 0.75f); // the old high cutoff fell back to its default
-    EXPECT_EQ (plain ("mixBand1"), 0.0f);
-    EXPECT_EQ (plain ("distIndexBand2"), 1.0f);
+    expectPlainValues ({
+        { "numBands", 3.0f },
+        { "midBandCutoff", 0.75f }, // the old high cutoff fell back to its default
+        { "mixBand1", 0.0f },
+        { "distIndexBand2", 1.0f },
+    });
 
     for (const auto& [id, value] : snapshot (processor).plainValues)
         EXPECT_TRUE (std::isfinite (value)) << id;
