@@ -2,7 +2,7 @@
 
 #include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
-#include "engine/parameters/FrequencyRange.h"
+#include "common/FrequencyRange.h"
 #include "kit/UIFont.h"
 
 namespace

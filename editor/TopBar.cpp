@@ -31,8 +31,8 @@ TopBar::TopBar (KorvaneAudioProcessor& processorToUse, std::function<void()> onS
                            [this] (float plainValue) { updateBandCountIcon ((int) plainValue); }),
       randomizer (processor.parameters, [] {}),
       presetParameterIds (makePresetParameterIds()),
-      presetSelector ("Korvane", processor.parameters, presetParameterIds, processor.presetIdentity,
-                      JucePlugin_VersionString, [] {}, ""),
+      presetSelector (processor.storedValueLoads, "Korvane", processor.parameters, presetParameterIds,
+                      processor.presetIdentity, JucePlugin_VersionString, [] {}, ""),
       textButtonsLook (processor)
 {
     bandCountButton.setLookAndFeel (&bandCountLook);

@@ -1,12 +1,10 @@
 #include "editor/TopBarPresetSelector.h"
 
-#include "engine/KorvaneAudioProcessor.h"
 #include "engine/parameters/ParameterIds.h"
 #include "engine/state/LegacyStateConversion.h"
 #include "kit/PresetFile.h"
 
 #include <array>
-#include <optional>
 
 namespace
 {
@@ -66,9 +64,7 @@ void TopBarPresetSelector::applyPreset (const juce::XmlElement& preset)
 {
     // Marked as a load, so that the band lock lets the values land as stored and takes
     // its snapshot from them afterwards.
-    std::optional<StoredValueLoads::Scope> load;
-    if (auto* korvane = dynamic_cast<KorvaneAudioProcessor*> (&parameters.processor))
-        load.emplace (korvane->storedValueLoads);
+    const StoredValueLoads::Scope load (storedValueLoads);
 
     QM::PresetSelector::applyPreset (preset);
 

@@ -1,7 +1,7 @@
 #include "engine/KorvaneAudioProcessor.h"
 
 #include "editor/KorvaneAudioProcessorEditor.h"
-#include "engine/parameters/FrequencyRange.h"
+#include "common/FrequencyRange.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "engine/dsp/HalfBandOversampler.h"
 #include "engine/parameters/ParameterHandles.h"
 #include "engine/parameters/ParameterIds.h"
-#include "engine/state/PresetIdentity.h"
+#include "common/PresetIdentity.h"
 #include "engine/state/StoredValueLoads.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -22,10 +22,14 @@ namespace QM
           onThemeChanged (std::move (onThemeChangedToUse)),
           cornerDivisor (cornerDivisorToUse),
           outlineDivisor (outlineDivisorToUse),
-          backgroundRow ("Bg", "#000000", &themeColours, &rowFont, &customColours.background, [this] { saveCustomColours(); }),
-          textRow ("Text", "#FFFFFF", &themeColours, &rowFont, &customColours.text, [this] { saveCustomColours(); }),
-          dimmedRow ("Dimmed", "#474747", &themeColours, &rowFont, &customColours.dimmed, [this] { saveCustomColours(); }),
-          accentRow ("Accent", "#999999", &themeColours, &rowFont, &customColours.accent, [this] { saveCustomColours(); })
+          backgroundRow ("Bg", "#000000", &themeColours, &rowFont, &customColours.background,
+                         [this] { saveCustomColour (PreferencesStore::customThemeBackground, customColours.background); }),
+          textRow ("Text", "#FFFFFF", &themeColours, &rowFont, &customColours.text,
+                   [this] { saveCustomColour (PreferencesStore::customThemeText, customColours.text); }),
+          dimmedRow ("Dimmed", "#474747", &themeColours, &rowFont, &customColours.dimmed,
+                     [this] { saveCustomColour (PreferencesStore::customThemeDimmed, customColours.dimmed); }),
+          accentRow ("Accent", "#999999", &themeColours, &rowFont, &customColours.accent,
+                     [this] { saveCustomColour (PreferencesStore::customThemeAccent, customColours.accent); })
     {
         for (auto* row : rows())
             addAndMakeVisible (*row);
@@ -48,12 +52,9 @@ namespace QM
         accentRow.setColourText (argbHexText (accent));
     }
 
-    void CustomThemeMenu::saveCustomColours()
+    void CustomThemeMenu::saveCustomColour (const PreferencesStore::TextKey& key, juce::Colour colour)
     {
-        preferences->setPreferenceText (PreferencesStore::customThemeBackground.name, argbHexText (customColours.background));
-        preferences->setPreferenceText (PreferencesStore::customThemeText.name, argbHexText (customColours.text));
-        preferences->setPreferenceText (PreferencesStore::customThemeDimmed.name, argbHexText (customColours.dimmed));
-        preferences->setPreferenceText (PreferencesStore::customThemeAccent.name, argbHexText (customColours.accent));
+        preferences->setPreferenceText (key.name, argbHexText (colour));
         onThemeChanged();
     }
 

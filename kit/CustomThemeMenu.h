@@ -2,6 +2,7 @@
 
 #include "kit/ColourEditor.h"
 #include "kit/OverlayPanel.h"
+#include "kit/PreferencesStore.h"
 #include "kit/ThemeColours.h"
 
 #include <array>
@@ -9,12 +10,12 @@
 
 namespace QM
 {
-    class PreferencesStore;
-
     // An overlay with four rows ("Bg", "Text", "Dimmed", "Accent") in which the user
     // types the colours of the user-defined theme as hex codes. Every accepted entry
-    // saves all four colours to the preferences and then calls onThemeChanged, so the
-    // owner can read them back into its theme table. Message thread only.
+    // saves its row's colour to the preferences and then calls onThemeChanged, so the
+    // owner can read all four back into its theme table. Only the edited colour is
+    // written, so a colour that another open editor stored in the meantime stays.
+    // Message thread only.
     class CustomThemeMenu : public OverlayPanel
     {
     public:
@@ -31,8 +32,8 @@ namespace QM
 
         // Shows the stored custom colours in the rows; saves nothing, calls nothing.
         void setColours (juce::Colour background, juce::Colour text, juce::Colour dimmed, juce::Colour accent);
-        // Writes all four colours, each as eight hex digits, then calls onThemeChanged.
-        void saveCustomColours();
+        // Writes the colour under the key as eight hex digits, then calls onThemeChanged.
+        void saveCustomColour (const PreferencesStore::TextKey& key, juce::Colour colour);
 
         PreferencesStore* preferences;
         std::function<void()> onThemeChanged;

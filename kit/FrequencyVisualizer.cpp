@@ -1,6 +1,6 @@
 #include "kit/FrequencyVisualizer.h"
 
-#include "engine/parameters/FrequencyRange.h"
+#include "common/FrequencyRange.h"
 
 #include <algorithm>
 #include <cmath>

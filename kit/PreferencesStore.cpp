@@ -1,5 +1,7 @@
 #include "kit/PreferencesStore.h"
 
+#include "kit/FileWriteLock.h"
+
 namespace QM
 {
     namespace
@@ -37,14 +39,72 @@ namespace QM
 
             return home.getChildFile (".config");
         }
+
+        // The framework's form of a properties file.
+        constexpr const char* fileTag = "PROPERTIES";
+        constexpr const char* valueTag = "VALUE";
+        constexpr const char* nameAttribute = "name";
+        constexpr const char* valueAttribute = "val";
+
+        juce::StringPairArray valuesOf (const juce::XmlElement* document)
+        {
+            juce::StringPairArray values (true);
+
+            if (document == nullptr || ! document->hasTagName (fileTag))
+                return values;
+
+            for (const auto* entry : document->getChildWithTagNameIterator (valueTag))
+            {
+                const auto name = entry->getStringAttribute (nameAttribute);
+                const auto* nested = entry->getFirstChildElement();
+
+                if (name.isNotEmpty())
+                    values.set (name, nested != nullptr ? nested->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                                        : entry->getStringAttribute (valueAttribute));
+            }
+
+            return values;
+        }
+
+        juce::StringPairArray readValues (const juce::File& file)
+        {
+            return valuesOf (BoundedXmlFile::read (file, BoundedXmlFile::preferencesLimits).element.get());
+        }
+
+        bool writeValues (const juce::StringPairArray& values, const juce::File& file)
+        {
+            juce::XmlElement document (fileTag);
+
+            for (int i = 0; i < values.size(); ++i)
+            {
+                auto* entry = document.createNewChildElement (valueTag);
+                entry->setAttribute (nameAttribute, values.getAllKeys()[i]);
+                entry->setAttribute (valueAttribute, values.getAllValues()[i]);
+            }
+
+            // Through a link, the file it names is replaced, not the link.
+            const auto target = file.isSymbolicLink() ? file.getLinkedTarget() : file;
+            return document.writeTo (target, {});
+        }
+
+        juce::File lockFileFor (const juce::File& file)
+        {
+            return file.getSiblingFile (file.getFileName() + ".lock");
+        }
     }
 
     PreferencesStore::PreferencesStore (const juce::String& applicationName)
-        : options (makeStorageOptions (applicationName))
+        : options (makeStorageOptions (applicationName)),
+          userFile (userFileFor (options)),
+          commonFile (withCommonToAllUsers (options, true).getDefaultFile())
     {
     }
 
-    PreferencesStore::~PreferencesStore() = default;
+    PreferencesStore::~PreferencesStore()
+    {
+        if (unsavedValues.size() > 0)
+            writeUnsavedValues();
+    }
 
     juce::File PreferencesStore::formerUserFileFor (const juce::PropertiesFile::Options& storageOptions)
     {
@@ -63,60 +123,105 @@ namespace QM
 
     void PreferencesStore::openFiles()
     {
-        const auto userOptions = withCommonToAllUsers (options, false);
-        const auto userFile = userFileFor (options);
-        const auto formerFile = formerUserFileFor (options);
+        opened = true;
+        commonSettings.getAllProperties() = readValues (commonFile);
+        userSettings.setFallbackPropertySet (&commonSettings);
 
-        commonSettings = std::make_unique<juce::PropertiesFile> (withCommonToAllUsers (options, true));
-        userSettings = std::make_unique<juce::PropertiesFile> (userFile, userOptions);
-        userSettings->setFallbackPropertySet (commonSettings.get());
+        {
+            const FileWriteLock lock (lockFileFor (userFile));
+            fileWriteCount = lock.writeCount();
+            readUserFile();
+        }
+
+        const auto formerFile = formerUserFileFor (options);
 
         if (formerFile != userFile && ! userFile.exists() && formerFile.existsAsFile())
         {
-            auto readOnly = userOptions;
-            readOnly.doNotSave = true; // the former file is left as it was
-            juce::PropertiesFile former (formerFile, readOnly);
+            // Once saved in the user file, the former file is not read again; it is left as it was.
+            const auto former = readValues (formerFile);
 
-            userSettings->getAllProperties().addArray (former.getAllProperties());
-            userSettings->setNeedsToBeSaved (true);
-            userSettings->saveIfNeeded(); // once saved here, the former file is not read again
+            for (int i = 0; i < former.size(); ++i)
+                setInMemory (former.getAllKeys()[i], former.getAllValues()[i]);
+
+            writeUnsavedValues();
         }
     }
 
-    juce::PropertiesFile* PreferencesStore::getUserSettings()
+    void PreferencesStore::readUserFile()
     {
-        if (userSettings == nullptr)
+        auto reading = BoundedXmlFile::read (userFile, BoundedXmlFile::preferencesLimits);
+        fileValues = valuesOf (reading.element.get());
+        fileStamp = reading.stamp;
+        fileReadable = reading.element != nullptr || ! reading.stamp.exists;
+
+        auto& values = userSettings.getAllProperties();
+        values = fileValues;
+        values.addArray (unsavedValues);
+    }
+
+    juce::PropertySet* PreferencesStore::getUserSettings()
+    {
+        if (! opened)
             openFiles();
 
-        return userSettings.get();
+        return &userSettings;
     }
 
-    juce::PropertiesFile* PreferencesStore::getCommonSettings()
+    juce::PropertySet* PreferencesStore::getCommonSettings()
     {
-        if (commonSettings == nullptr)
+        if (! opened)
             openFiles();
 
-        return commonSettings.get();
+        return &commonSettings;
     }
 
-    bool PreferencesStore::saveIfNeeded()
+    void PreferencesStore::setInMemory (const juce::String& key, const juce::String& value)
     {
-        const auto userSaved = getUserSettings()->saveIfNeeded();
-        const auto commonSaved = getCommonSettings()->saveIfNeeded();
-        return userSaved && commonSaved;
+        userSettings.setValue (key, value);
+        unsavedValues.set (key, value);
     }
 
-    void PreferencesStore::writeValue (const juce::String& key, const juce::var& value)
+    void PreferencesStore::writeValue (const juce::String& key, const juce::String& value)
     {
-        auto* user = getUserSettings();
-        user->reload(); // takes up what other instances saved, so this save writes only this key anew
-        user->setValue (key, value);
-        saveIfNeeded(); // a failed save leaves the value changed in memory only
+        getUserSettings();
+        setInMemory (key, value);
+        writeUnsavedValues();
+    }
+
+    bool PreferencesStore::writeUnsavedValues()
+    {
+        if (! userFile.getParentDirectory().createDirectory())
+            return false;
+
+        FileWriteLock lock (lockFileFor (userFile));
+
+        if (! lock.isLocked())
+            return false;
+
+        // Takes up what other instances saved, so only this store's own keys are written anew.
+        if (lock.writeCount() != fileWriteCount || BoundedXmlFile::stampOf (userFile) != fileStamp)
+            readUserFile();
+
+        if (! fileReadable)
+            return false;
+
+        auto values = fileValues;
+        values.addArray (unsavedValues);
+
+        if (! writeValues (values, userFile))
+            return false;
+
+        lock.countWrite();
+        fileWriteCount = lock.writeCount();
+        fileStamp = BoundedXmlFile::stampOf (userFile);
+        fileValues = values;
+        unsavedValues.clear();
+        return true;
     }
 
     void PreferencesStore::setPreferenceValue (const juce::String& key, int value)
     {
-        writeValue (key, value);
+        writeValue (key, juce::String (value));
     }
 
     void PreferencesStore::setPreferenceText (const juce::String& key, const juce::String& value)
@@ -126,7 +231,7 @@ namespace QM
 
     void PreferencesStore::setPreferenceFlag (const juce::String& key, bool value)
     {
-        writeValue (key, value);
+        writeValue (key, value ? "1" : "0");
     }
 
     int PreferencesStore::read (const IntKey& key)

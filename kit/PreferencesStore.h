@@ -1,18 +1,22 @@
 #pragma once
 
+#include "kit/BoundedXmlFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
-
-#include <memory>
 
 namespace QM
 {
     // The editor's per-user settings in one small XML file that every instance of
     // the plug-in shares. Reads fall back to the all-users file of the same name;
-    // every write goes to the user file and is saved at once. A write first re-reads
-    // the user file, so it changes only its own key on disk and never puts back older
-    // values of keys that another instance saved in the meantime.
-    // Message thread only.
+    // every write goes to the user file and is saved at once. Files are read through
+    // the bounded reader: one that cannot be read gives the defaults and is left as it
+    // is. A write takes the lock beside the user file, reads the file again when it
+    // changed since it was last read, puts in only the keys this store set and
+    // replaces the file in one step (a temporary file, then a rename), so no instance
+    // puts back older values of keys another one saved, and a crash leaves no half
+    // file. A value set here stays in effect even when it could not be written; the
+    // next write tries it again. Message thread only.
     class PreferencesStore
     {
     public:
@@ -32,12 +36,17 @@ namespace QM
         static constexpr TextKey customThemeAccent { "custom_theme_accent", "ff999999" };
 
         explicit PreferencesStore (const juce::String& applicationName);
+        // Tries once more to write what could not be written.
         ~PreferencesStore();
 
         // The files are opened, and read, on the first call of either.
-        juce::PropertiesFile* getUserSettings();
-        juce::PropertiesFile* getCommonSettings();
-        bool saveIfNeeded();
+        // The values in effect: the user file's with this store's own on top. Change them
+        // through the setters, which save them.
+        juce::PropertySet* getUserSettings();
+        // The all-users file's values, read once and never written.
+        juce::PropertySet* getCommonSettings();
+        const juce::File& getUserFile() const { return userFile; }
+        const juce::File& getCommonFile() const { return commonFile; }
 
         void setPreferenceValue (const juce::String& key, int value);
         void setPreferenceText (const juce::String& key, const juce::String& value);
@@ -59,12 +68,26 @@ namespace QM
 
     private:
         void openFiles();
-        void writeValue (const juce::String& key, const juce::var& value);
+        void readUserFile();
+        void setInMemory (const juce::String& key, const juce::String& value);
+        void writeValue (const juce::String& key, const juce::String& value);
+        // False when the file could not be written or is one that cannot be read.
+        bool writeUnsavedValues();
 
-        juce::PropertiesFile::Options options;
-        // The user file falls back to the all-users file, so that one is declared first.
-        std::unique_ptr<juce::PropertiesFile> commonSettings;
-        std::unique_ptr<juce::PropertiesFile> userSettings;
+        const juce::PropertiesFile::Options options;
+        const juce::File userFile;
+        const juce::File commonFile;
+        bool opened = false;
+        juce::PropertySet commonSettings { true };
+        juce::PropertySet userSettings { true };
+
+        // What the user file held when it was last read or written, and how to tell that it changed since.
+        juce::StringPairArray fileValues { true };
+        BoundedXmlFile::Stamp fileStamp;
+        juce::uint64 fileWriteCount = 0;
+        bool fileReadable = true;
+        // Values set here that are not in the file yet.
+        juce::StringPairArray unsavedValues { true };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreferencesStore)
     };

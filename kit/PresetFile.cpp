@@ -1,5 +1,7 @@
 #include "kit/PresetFile.h"
 
+#include "kit/BoundedXmlFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,15 +10,7 @@ namespace QM::PresetFile
 {
     std::unique_ptr<juce::XmlElement> read (const juce::File& file)
     {
-        if (! file.existsAsFile())
-            return nullptr;
-
-        // Parsed from its text alone: a document made from the file would open any file
-        // its document type names, and one naming a device would never end.
-        // The parser hands back what it made of a cut-off file; that is no preset.
-        juce::XmlDocument document (file.loadFileAsString());
-        auto element = document.getDocumentElement();
-        return document.getLastParseError().isEmpty() ? std::move (element) : nullptr;
+        return BoundedXmlFile::read (file, BoundedXmlFile::presetLimits).element;
     }
 
     std::optional<double> readNumber (const juce::XmlElement& element, const juce::String& attributeName)

@@ -13,8 +13,8 @@ namespace QM::PresetFile
     inline constexpr const char* presetNameAttribute = "preset_name";
     inline constexpr const char* pluginVersionAttribute = "plugin_version";
 
-    // The file's element, whatever its tag; nullptr when the file is missing,
-    // unreadable or not XML.
+    // The file's element, whatever its tag; nullptr when the file is missing, not a
+    // regular file, unreadable, not XML or far larger or more complex than a preset.
     std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
     // The attribute's value when its text is a finite number that a float can hold;

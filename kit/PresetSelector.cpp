@@ -2,7 +2,6 @@
 
 #include "kit/FitTextWithEllipsis.h"
 #include "kit/Icons.h"
-#include "kit/PresetFile.h"
 #include "kit/PresetList.h"
 #include "kit/UIFont.h"
 
@@ -12,11 +11,8 @@ namespace QM
 {
     namespace
     {
-        constexpr int initItemId = 1;
-        constexpr int firstPresetItemId = 2;
-        constexpr const char* initName = "-init-";
-        constexpr float markerTolerance = 0.001f;
-        constexpr juce::juce_wchar modifiedMarker = '*';
+        constexpr int initItemId = PresetModel::initItemId;
+        constexpr int firstPresetItemId = PresetModel::firstPresetItemId;
 
         juce::File presetsFolderFor (const juce::String& productName, const juce::File& presetsFolderToUse)
         {
@@ -30,12 +26,6 @@ namespace QM
                 return file;
 
             return file.getSiblingFile (file.getFileName() + presetExtension);
-        }
-
-        float plainDefault (const juce::RangedAudioParameter& parameter)
-        {
-            const auto& range = parameter.getNormalisableRange();
-            return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue())));
         }
 
         void showProblemInMessageBox (const juce::String& message)
@@ -60,19 +50,15 @@ namespace QM
                                     const juce::File& presetsFolderToUse)
         : showProblem (showProblemInMessageBox),
           askToReplace (askToReplaceInMessageBox),
-          parameters (parametersToUse),
-          presetParameterIds (presetParameterIdsToUse),
-          presetIdentity (presetIdentityToUse),
-          pluginVersion (pluginVersionToWrite),
-          keyPrefix (keyPrefixToUse),
           onPresetChanged (std::move (onPresetChangedToUse)),
           previousButton ("prevPresetButton", textColour, textColour, accentColour),
           nextButton ("nextPresetButton", textColour, textColour, accentColour),
-          presetsFolder (presetsFolderFor (productName, presetsFolderToUse)),
-          userPresetsFolder (presetsFolder.getChildFile ("User")),
-          saveChooser ("Save preset", userPresetsFolder, juce::String ("*") + presetExtension, true)
+          presetIdentity (presetIdentityToUse),
+          model (parametersToUse, presetParameterIdsToUse, presetIdentityToUse, pluginVersionToWrite, keyPrefixToUse,
+                 presetsFolderFor (productName, presetsFolderToUse)),
+          saveChooser ("Save preset", model.userPresetsFolder, juce::String ("*") + presetExtension, true)
     {
-        userPresetsFolder.createDirectory();
+        model.userPresetsFolder.createDirectory();
 
         saveButton.setComponentID ("Save");
         saveButton.setLookAndFeel (&saveLook);
@@ -158,9 +144,9 @@ namespace QM
     void PresetSelector::rebuildPresetMenu()
     {
         presetBox.clear();
-        presetBox.addItem (initName, initItemId);
+        presetBox.addItem (PresetModel::initName, initItemId);
 
-        const auto list = PresetList::scan (presetsFolder);
+        const auto list = model.scan();
         auto itemId = firstPresetItemId;
 
         for (const auto& group : list.groups)
@@ -184,53 +170,41 @@ namespace QM
         if (itemId == 0)
             return;
 
+        auto loaded = true;
+
         if (itemId == initItemId)
-        {
-            resetToDefaults();
-        }
+            model.resetToDefaults();
         else
-        {
-            // The item stands for the file it showed, whatever the disk holds now.
-            const auto position = (size_t) (itemId - firstPresetItemId);
-            const auto file = position < menuPresets.size() ? menuPresets[position] : juce::File();
-            const auto preset = PresetFile::read (file);
-
-            if (preset == nullptr)
-            {
-                showProblem (file.existsAsFile() ? "The preset \"" + file.getFileName() + "\" cannot be read."
-                                                 : "The preset \"" + presetDisplayName (file) + "\" is no longer there.");
-                rebuildPresetMenu();
-                showPresetName();
-                return;
-            }
-
-            const auto list = PresetList::scan (presetsFolder);
-            const auto path = file.getFullPathName();
-            const auto listed = list.indexOf (path);
-            presetIdentity.set ({ presetDisplayName (file), path, listed >= 0 ? listed + firstPresetItemId : itemId });
-            loadedPreset = *preset;
-
-            // Files added or removed since the menu was built would shift the numbers.
-            if (list.files != menuPresets)
-                rebuildPresetMenu();
-
-            applyPreset (*preset);
-        }
+            loaded = loadChosenPreset (itemId);
 
         showPresetName();
 
-        if (onPresetChanged)
+        if (loaded && onPresetChanged)
             onPresetChanged();
     }
 
-    void PresetSelector::resetToDefaults()
+    bool PresetSelector::loadChosenPreset (int itemId)
     {
-        for (const auto& id : presetParameterIds)
-            if (auto* parameter = parameters.getParameter (id))
-                parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        // The item stands for the file it showed, whatever the disk holds now.
+        const auto position = (size_t) (itemId - firstPresetItemId);
+        const auto file = position < menuPresets.size() ? menuPresets[position] : juce::File();
+        const auto list = model.scan();
+        const auto preset = model.load (file, list, itemId);
 
-        forgetLoadedPreset();
-        presetIdentity.set ({ initName, {}, initItemId });
+        if (preset == nullptr)
+        {
+            showProblem (file.existsAsFile() ? "The preset \"" + file.getFileName() + "\" cannot be read."
+                                             : "The preset \"" + presetDisplayName (file) + "\" is no longer there.");
+            rebuildPresetMenu();
+            return false;
+        }
+
+        // Files added or removed since the menu was built would shift the numbers.
+        if (list.files != menuPresets)
+            rebuildPresetMenu();
+
+        applyPreset (*preset);
+        return true;
     }
 
     void PresetSelector::stepPreset (int direction)
@@ -286,154 +260,38 @@ namespace QM
 
     void PresetSelector::savePresetAndSelect (const juce::File& file)
     {
-        if (! savePresetFile (file))
+        if (! model.save (file))
         {
             showProblem ("The preset could not be saved to \"" + file.getFullPathName() + "\".");
             return;
         }
 
         rebuildPresetMenu();
-        selectPresetByPath (file.getFullPathName());
+        model.selectByPath (file.getFullPathName());
         showPresetName();
-    }
-
-    bool PresetSelector::savePresetFile (const juce::File& file) const
-    {
-        juce::XmlElement preset (PresetFile::rootTag);
-        writeParameterValues (preset);
-        preset.setAttribute (PresetFile::presetNameAttribute, presetNameOf (file));
-        preset.setAttribute (PresetFile::pluginVersionAttribute, pluginVersion);
-        return preset.writeTo (file);
-    }
-
-    void PresetSelector::writeParameterValues (juce::XmlElement& element) const
-    {
-        for (const auto& id : presetParameterIds)
-            if (const auto* value = parameters.getRawParameterValue (id))
-                element.setAttribute (keyPrefix + id, (double) value->load());
-    }
-
-    bool PresetSelector::selectPresetByPath (const juce::String& path)
-    {
-        const auto list = PresetList::scan (presetsFolder);
-        const auto position = list.indexOf (path);
-
-        if (position < 0)
-            return false;
-
-        const auto& file = list.files[(size_t) position];
-        const auto preset = PresetFile::read (file);
-
-        if (preset == nullptr)
-            return false;
-
-        loadedPreset = *preset;
-        presetIdentity.set ({ presetNameOf (file), path, position + firstPresetItemId });
-        return true;
     }
 
     void PresetSelector::syncWithProcessorState()
     {
-        const auto list = PresetList::scan (presetsFolder);
-        auto identity = presetIdentity.get();
-        std::unique_ptr<juce::XmlElement> preset;
-
-        if (identity.id == initItemId)
-        {
-            identity.name = initName;
-        }
-        else if (identity.path.isEmpty())
-        {
-            const auto position = identity.id - firstPresetItemId;
-
-            if (juce::isPositiveAndBelow (position, (int) list.files.size())
-                && presetNameOf (list.files[(size_t) position]) == identity.name)
-                preset = PresetFile::read (list.files[(size_t) position]);
-        }
-        else if (const auto position = list.indexOf (identity.path); position >= 0)
-        {
-            preset = PresetFile::read (list.files[(size_t) position]);
-
-            if (preset != nullptr)
-                identity = { presetNameOf (list.files[(size_t) position]), identity.path, position + firstPresetItemId };
-        }
-
-        // A preset that is gone or cannot be read keeps its name; the values are
-        // compared with the defaults.
-        if (preset != nullptr)
-            loadedPreset = *preset;
-        else
-        {
-            forgetLoadedPreset();
-            identity.id = initItemId;
-        }
-
-        presetIdentity.set (identity);
+        model.syncWithState();
         showPresetName();
     }
 
     //==============================================================================
     void PresetSelector::applyPreset (const juce::XmlElement& preset)
     {
-        for (const auto& id : presetParameterIds)
-            if (const auto* parameter = parameters.getParameter (id))
-                setParameterValue (id, (float) PresetFile::readNumber (preset, keyPrefix + id)
-                                                   .value_or ((double) plainDefault (*parameter)));
-
+        model.apply (preset);
         showPresetName();
     }
 
     void PresetSelector::setParameterValue (const juce::String& parameterId, float plainValue)
     {
-        if (auto* parameter = parameters.getParameter (parameterId))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
-    float PresetSelector::referenceValue (const juce::String& parameterId, const juce::RangedAudioParameter& parameter) const
-    {
-        if (const auto value = PresetFile::readNumber (loadedPreset, keyPrefix + parameterId))
-            return (float) *value;
-
-        return plainDefault (parameter);
-    }
-
-    bool PresetSelector::differsFromLoadedPreset() const
-    {
-        for (const auto& id : presetParameterIds)
-        {
-            const auto* parameter = parameters.getParameter (id);
-            const auto* current = parameters.getRawParameterValue (id);
-
-            if (parameter != nullptr && current != nullptr
-                && std::abs (current->load() - referenceValue (id, *parameter)) > markerTolerance)
-                return true;
-        }
-
-        return false;
+        model.setParameterValue (parameterId, plainValue);
     }
 
     void PresetSelector::timerCallback()
     {
-        setModifiedMarker (differsFromLoadedPreset());
-    }
-
-    bool PresetSelector::hasModifiedMarker() const
-    {
-        return presetIdentity.getName().getLastCharacter() == modifiedMarker;
-    }
-
-    void PresetSelector::setModifiedMarker (bool add)
-    {
-        if (add == hasModifiedMarker())
-            return;
-
-        const auto name = presetIdentity.getName();
-        presetIdentity.setName (add ? name + juce::String::charToString (modifiedMarker) : name.dropLastCharacters (1));
-        showPresetName();
-    }
-
-    void PresetSelector::forgetLoadedPreset()
-    {
-        loadedPreset.removeAllAttributes();
+        if (model.setModifiedMarker (model.differsFromLoadedPreset()))
+            showPresetName();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/state/PresetIdentity.h"
+#include "common/PresetIdentity.h"
+#include "kit/PresetModel.h"
 #include "kit/SimpleButtonLook.h"
 #include "kit/SimpleDropdownLook.h"
 
@@ -45,32 +46,9 @@ namespace QM
         // The modified marker, polled every 100 ms.
         void timerCallback() override;
 
-        //==============================================================================
-        // The steps behind the box, the arrows and the Save button.
-        void rebuildPresetMenu();
-        void presetChosen();
-        void resetToDefaults();
-        // -1 for the previous preset, +1 for the next; wraps round and skips "-init-".
-        void stepPreset (int direction);
-        void launchSaveDialog();
-        // The save dialog's result; an empty file means it was cancelled.
-        void saveChooserFinished (const juce::File& chosenFile);
-        // Writes the current values as a preset file; false when it could not be written.
-        bool savePresetFile (const juce::File& file) const;
-        void writeParameterValues (juce::XmlElement& element) const;
-        // Selects the listed preset with exactly this path without applying it; false when none matches.
-        bool selectPresetByPath (const juce::String& path);
-        void setModifiedMarker (bool add);
-        bool hasModifiedMarker() const;
-        void showPresetName();
-
         // Gives the selector, its looks and its arrows the theme's colours; the owner
         // calls it before each paint.
         void setThemeColours (juce::Colour text, juce::Colour background, juce::Colour accent);
-
-        // Sets a parameter from a plain value, clamped to its range, with host
-        // notification. IDs that name no parameter are skipped.
-        void setParameterValue (const juce::String& parameterId, float plainValue);
 
         // How a problem or a question reaches the user; an asynchronous message box
         // by default.
@@ -78,12 +56,6 @@ namespace QM
         std::function<void (const juce::File& file, std::function<void (bool replace)> answer)> askToReplace;
 
         //==============================================================================
-        juce::AudioProcessorValueTreeState& parameters;
-        const std::vector<juce::String>& presetParameterIds;
-        PresetIdentity& presetIdentity;
-        const juce::String pluginVersion;
-        const juce::String keyPrefix;
-        juce::Rectangle<int> area, boxArea, saveArea;
         juce::Colour textColour { 0xFF0D0C0D };
         juce::Colour backgroundColour { 0xFFF1F1F1 };
         juce::Colour accentColour { 0xFFBD3B3B };
@@ -102,17 +74,31 @@ namespace QM
         juce::TextButton saveButton;
         juce::ShapeButton previousButton, nextButton;
 
-        const juce::File presetsFolder;
-        const juce::File userPresetsFolder;
-        juce::FileChooser saveChooser;
-        // The last preset loaded, selected or restored: the reference of the modified marker.
-        juce::XmlElement loadedPreset { "lastLoadedPreset" };
+    protected:
+        // Sets a parameter from a plain value, clamped to its range, with host
+        // notification. IDs that name no parameter are skipped.
+        void setParameterValue (const juce::String& parameterId, float plainValue);
 
     private:
-        float referenceValue (const juce::String& parameterId, const juce::RangedAudioParameter& parameter) const;
-        bool differsFromLoadedPreset() const;
+        friend struct PresetSelectorInternals;
+
+        // The steps behind the box, the arrows and the Save button.
+        void rebuildPresetMenu();
+        void presetChosen();
+        // False when the file could not be read; it is reported and nothing changes.
+        bool loadChosenPreset (int itemId);
+        // -1 for the previous preset, +1 for the next; wraps round and skips "-init-".
+        void stepPreset (int direction);
+        void launchSaveDialog();
+        // The save dialog's result; an empty file means it was cancelled.
+        void saveChooserFinished (const juce::File& chosenFile);
         void savePresetAndSelect (const juce::File& file);
-        void forgetLoadedPreset();
+        void showPresetName();
+
+        PresetIdentity& presetIdentity;
+        PresetModel model;
+        juce::Rectangle<int> area, boxArea, saveArea;
+        juce::FileChooser saveChooser;
 
         // The file behind each menu item, in item order from ID 2, as the menu was built.
         std::vector<juce::File> menuPresets;

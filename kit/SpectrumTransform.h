@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/RealFft.h"
+#include "common/RealFft.h"
 
 namespace QM
 {

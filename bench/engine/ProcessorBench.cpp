@@ -1,5 +1,5 @@
 #include "engine/dsp/DistortionCurve.h"
-#include "engine/parameters/FrequencyRange.h"
+#include "common/FrequencyRange.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "engine/dsp/OversamplerConfiguration.h"
 #include "bench/BenchSignals.h"

@@ -2,7 +2,7 @@
 
 #include "engine/dsp/DryDelayLine.h"
 #include "engine/dsp/PartitionedConvolver.h"
-#include "engine/dsp/RealFft.h"
+#include "common/RealFft.h"
 
 #include <algorithm>
 #include <array>

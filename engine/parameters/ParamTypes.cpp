@@ -1,6 +1,6 @@
 #include "engine/parameters/ParamTypes.h"
 
-#include "engine/parameters/FrequencyRange.h"
+#include "common/FrequencyRange.h"
 
 #include <cmath>
 

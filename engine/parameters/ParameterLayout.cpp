@@ -1,7 +1,7 @@
 #include "engine/KorvaneAudioProcessor.h"
 
 #include "engine/dsp/DistortionCurve.h"
-#include "engine/parameters/FrequencyRange.h"
+#include "common/FrequencyRange.h"
 #include "engine/parameters/ParamTypes.h"
 #include "engine/parameters/ParameterScales.h"
 #include "engine/parameters/ParameterIds.h"

@@ -36,9 +36,7 @@ namespace
         // Stores values as a former session would have left them, before the panel reads them.
         void storeBeforehand (const juce::String& key, const juce::var& value)
         {
-            Store earlier ("Korvane");
-            earlier.getUserSettings()->setValue (key, value);
-            earlier.saveIfNeeded();
+            Store ("Korvane").setPreferenceText (key, value.toString());
         }
 
         SettingsPanel& makePanel()

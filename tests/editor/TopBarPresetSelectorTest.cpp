@@ -9,6 +9,17 @@
 
 #include <set>
 
+// The top bar's selector marks its loads on the processor's counts.
+template <>
+struct presettest::SelectorMaker<TopBarPresetSelector>
+{
+    template <typename... Arguments>
+    static std::unique_ptr<TopBarPresetSelector> make (KorvaneAudioProcessor& processor, Arguments&&... arguments)
+    {
+        return std::make_unique<TopBarPresetSelector> (processor.storedValueLoads, std::forward<Arguments> (arguments)...);
+    }
+};
+
 namespace
 {
     using presettest::Attributes;
@@ -21,7 +32,7 @@ namespace
         void load (const Attributes& attributes)
         {
             writePreset (preset ("Old/preset.qmpreset"), attributes);
-            selector->rebuildPresetMenu();
+            internals().rebuildPresetMenu();
             choose (2);
         }
     };
@@ -56,11 +67,12 @@ namespace
         KorvaneAudioProcessor processor;
         const auto ids = makePresetParameterIds();
 
-        const TopBarPresetSelector selector ("Korvane", processor.parameters, ids, processor.presetIdentity, "2.1.0",
-                                             [] {}, "");
+        TopBarPresetSelector selector (processor.storedValueLoads, "Korvane", processor.parameters, ids,
+                                       processor.presetIdentity, "2.1.0", [] {}, "");
 
-        EXPECT_EQ (selector.presetsFolder, home.getFolder().getChildFile (".local/share/Quillam/Korvane/Presets"));
-        EXPECT_TRUE (selector.userPresetsFolder.isDirectory());
+        const QM::PresetSelectorInternals internals (selector);
+        EXPECT_EQ (internals.presetsFolder(), home.getFolder().getChildFile (".local/share/Quillam/Korvane/Presets"));
+        EXPECT_TRUE (internals.userPresetsFolder().isDirectory());
     }
 
     //==============================================================================
@@ -217,14 +229,14 @@ namespace
         EXPECT_FLOAT_EQ (plain ("numBands"), 4.0f);
 
         writePreset (preset ("Old/a.qmpreset"), { { "multiband", "1" }, { "mixMid", "0.5" } });
-        selector->rebuildPresetMenu();
+        internals().rebuildPresetMenu();
 
         processor.presetIdentity.set ({ "a", preset ("Old/a.qmpreset").getFullPathName(), 2 });
         selector->syncWithProcessorState();
         EXPECT_FLOAT_EQ (plain ("numBands"), 4.0f);
         EXPECT_FLOAT_EQ (plain ("mixBand2"), 0.0f);
 
-        selector->stepPreset (1);
+        internals().stepPreset (1);
         presettest::deliverAsyncChanges();
         EXPECT_FLOAT_EQ (plain ("numBands"), 3.0f);
         EXPECT_FLOAT_EQ (plain ("mixBand2"), 0.5f);

@@ -5,6 +5,7 @@
 #include "engine/state/Randomizer.h"
 
 #include "../kit/GuiTestSupport.h"
+#include "../kit/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -208,14 +209,18 @@ namespace
     TEST_F (TopBarTest, PresetsStoreTheFiftySixParametersWithoutBypassAll)
     {
         EXPECT_EQ (bar.presetParameterIds.size(), 56u);
-        EXPECT_EQ (&bar.presetSelector.presetParameterIds, &bar.presetParameterIds);
 
-        juce::XmlElement preset ("preset");
-        bar.presetSelector.writeParameterValues (preset);
-        EXPECT_EQ (preset.getNumAttributes(), 56);
-        EXPECT_FALSE (preset.hasAttribute (ParameterIds::bypassAll));
-        EXPECT_TRUE (preset.hasAttribute ("inputAutoCompBand4"));
-        EXPECT_TRUE (preset.hasAttribute ("lowBandCutoff"));
+        const presettest::TemporaryFolder temp;
+        const auto file = temp.folder.getChildFile ("saved.qmpreset");
+        QM::PresetSelectorInternals (bar.presetSelector).saveChooserFinished (file);
+
+        // The listed values, then the name and the version.
+        const auto preset = juce::parseXML (file);
+        ASSERT_NE (preset, nullptr);
+        EXPECT_EQ (preset->getNumAttributes(), 58);
+        EXPECT_FALSE (preset->hasAttribute (ParameterIds::bypassAll));
+        EXPECT_TRUE (preset->hasAttribute ("inputAutoCompBand4"));
+        EXPECT_TRUE (preset->hasAttribute ("lowBandCutoff"));
     }
 
     TEST_F (TopBarTest, TheCrossoverTogglesReadAsTextInTheThemesColours)

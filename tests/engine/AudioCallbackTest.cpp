@@ -1,7 +1,7 @@
 #include "tests/engine/ProcessorInternals.h"
 
 #include "AllocationCounter.h"
-#include "engine/parameters/FrequencyRange.h"
+#include "common/FrequencyRange.h"
 
 #include <gtest/gtest.h>
 

@@ -43,7 +43,7 @@ namespace
         QM::CustomThemeMenu menu { 3.2f, 14.0f, 40.0f, 65.0f, &preferences, [this] { ++themeChanges; } };
     };
 
-    TEST_F (CustomThemeMenuTest, AnAcceptedEntryStoresAllFourColoursThenReportsTheChange)
+    TEST_F (CustomThemeMenuTest, AnAcceptedEntryStoresItsColourThenReportsTheChange)
     {
         menu.setColours (juce::Colour (0xFF000000), juce::Colour (0xFFFFFFFF), juce::Colour (0xFF474747), juce::Colour (0xFF999999));
         menu.onThemeChanged = [this]
@@ -59,9 +59,10 @@ namespace
         EXPECT_EQ (menu.customColours.background, juce::Colour (0xFF12AB3C));
         EXPECT_EQ (menu.backgroundRow.label.getText(), "#12AB3C");
         EXPECT_EQ (stored (Store::customThemeBackground), "ff12ab3c");
-        EXPECT_EQ (stored (Store::customThemeText), "ffffffff");
-        EXPECT_EQ (stored (Store::customThemeDimmed), "ff474747");
-        EXPECT_EQ (stored (Store::customThemeAccent), "ff999999");
+        // The other rows' colours are not written: what is stored for them stays.
+        EXPECT_EQ (stored (Store::customThemeText), "");
+        EXPECT_EQ (stored (Store::customThemeDimmed), "");
+        EXPECT_EQ (stored (Store::customThemeAccent), "");
     }
 
     TEST_F (CustomThemeMenuTest, EachRowEditsItsOwnColour)
@@ -109,9 +110,12 @@ namespace
         EXPECT_EQ (menu.dimmedRow.label.getText(), "#000000");
 
         type (menu.accentRow, "123456");
+        EXPECT_EQ (stored (Store::customThemeAccent), "ff123456");
+
+        menu.saveCustomColour (Store::customThemeBackground, juce::Colour (0x05A0B0C0));
+        menu.saveCustomColour (Store::customThemeDimmed, juce::Colour (0x00000000));
         EXPECT_EQ (stored (Store::customThemeBackground), "05a0b0c0");
         EXPECT_EQ (stored (Store::customThemeDimmed), "00000000");
-        EXPECT_EQ (stored (Store::customThemeAccent), "ff123456");
     }
 
     TEST_F (CustomThemeMenuTest, RowsLieInTheContentArea)

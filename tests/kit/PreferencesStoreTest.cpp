@@ -48,7 +48,7 @@ namespace
     {
         Store store ("Korvane");
 
-        EXPECT_EQ (store.getUserSettings()->getFile(), userFile());
+        EXPECT_EQ (store.getUserFile(), userFile());
         EXPECT_EQ (store.read (Store::width), 800);
         EXPECT_EQ (store.read (Store::theme), 1);
         EXPECT_EQ (store.read (Store::fps), 2);
@@ -94,7 +94,7 @@ namespace
         auto* allUsers = store.getCommonSettings();
 
         ASSERT_NE (allUsers, nullptr);
-        EXPECT_EQ (allUsers->getFile(), juce::File ("/var/Quillam/Korvane.preferences"));
+        EXPECT_EQ (store.getCommonFile(), juce::File ("/var/Quillam/Korvane.preferences"));
 
         // Loaded into memory only, as if read from that file; nothing is written under /var.
         allUsers->getAllProperties().set ("theme", "5");
@@ -138,7 +138,7 @@ namespace
             const ScopedEnvironmentVariable variable ("XDG_CONFIG_HOME", c.configHome);
             const auto label = c.configHome != nullptr ? juce::String (c.configHome) : juce::String ("(unset)");
             Store store ("Korvane");
-            EXPECT_EQ (store.getUserSettings()->getFile(), c.expected) << label;
+            EXPECT_EQ (store.getUserFile(), c.expected) << label;
 
             store.setPreferenceValue ("width", 900);
             EXPECT_TRUE (c.expected.existsAsFile()) << label;

@@ -47,9 +47,9 @@ namespace
     }
 
     // A preset is a file that others hand round: its document type must not make the
-    // reader open other files (one naming a device such as /dev/zero would never end).
-    // What then stays undefined makes the file unreadable.
-    TEST (PresetFile, DocumentTypesAreNotReadFromOtherFiles)
+    // reader open other files (one naming a device such as /dev/zero would never end),
+    // nor define entities; presets have none, so a file with one is not read.
+    TEST (PresetFile, FilesWithADocumentTypeAreNotRead)
     {
         presettest::TemporaryFolder temp;
         const auto& folder = temp.folder;
@@ -64,10 +64,6 @@ namespace
                                "<xmlToSave numBands=\"&inside;\"/>");
 
         EXPECT_EQ (QM::PresetFile::read (folder.getChildFile ("external.qmpreset")), nullptr);
-
-        // A document type held in the file itself is still read.
-        const auto inlinePreset = QM::PresetFile::read (folder.getChildFile ("inline.qmpreset"));
-        ASSERT_NE (inlinePreset, nullptr);
-        EXPECT_EQ (inlinePreset->getStringAttribute ("numBands"), "3.0");
+        EXPECT_EQ (QM::PresetFile::read (folder.getChildFile ("inline.qmpreset")), nullptr);
     }
 }

@@ -25,7 +25,7 @@ namespace
             writePreset (preset ("A/Preset 2.qmpreset"), { { "mixBand1", "0.2" } });
             writePreset (preset ("B/Preset 3.qmpreset"), { { "mixBand1", "0.3" } });
             writePreset (preset ("B/Preset 4.qmpreset"), { { "mixBand1", "0.4" } });
-            selector->rebuildPresetMenu();
+            internals().rebuildPresetMenu();
         }
 
         void poll() { selector->timerCallback(); }
@@ -34,10 +34,10 @@ namespace
     //==============================================================================
     TEST_F (PresetSelectorTest, LaysOutBoxSaveButtonAndArrows)
     {
-        EXPECT_EQ (selector->saveArea, juce::Rectangle<int> (280, 0, 55, 23));
-        EXPECT_EQ (selector->boxArea, juce::Rectangle<int> (12, 0, 256, 23));
-        EXPECT_EQ (selector->presetBox.getBounds(), selector->boxArea);
-        EXPECT_EQ (selector->saveButton.getBounds(), selector->saveArea);
+        EXPECT_EQ (internals().saveArea(), juce::Rectangle<int> (280, 0, 55, 23));
+        EXPECT_EQ (internals().boxArea(), juce::Rectangle<int> (12, 0, 256, 23));
+        EXPECT_EQ (selector->presetBox.getBounds(), internals().boxArea());
+        EXPECT_EQ (selector->saveButton.getBounds(), internals().saveArea());
         EXPECT_EQ (selector->previousButton.getBounds(), juce::Rectangle<int> (222, 5, 23, 13));
         EXPECT_EQ (selector->nextButton.getBounds(), juce::Rectangle<int> (245, 5, 23, 13));
 
@@ -68,7 +68,7 @@ namespace
         writeFourPresets();
         preset ("C Empty").createDirectory();
         writePreset (preset ("loose.qmpreset"), {});
-        selector->rebuildPresetMenu();
+        internals().rebuildPresetMenu();
 
         struct Item { juce::String text; int id; bool isGroup; };
         std::vector<Item> top;
@@ -125,7 +125,7 @@ namespace
             poll();
             EXPECT_EQ (identity().name, s.expected) << s.driveBand2;
             EXPECT_EQ (shownName(), s.expected) << s.driveBand2;
-            EXPECT_EQ (selector->hasModifiedMarker(), juce::String (s.expected).endsWith ("*"));
+            EXPECT_EQ (internals().hasModifiedMarker(), juce::String (s.expected).endsWith ("*"));
         }
     }
 
@@ -133,7 +133,7 @@ namespace
     {
         writePreset (preset ("User/Warm.qmpreset"), { { "mixBand1", "0.5" }, { "numBands", "2.0" },
                                                       { "unknownParameter", "3" }, { "bypassAll", "1.0" } });
-        selector->rebuildPresetMenu();
+        internals().rebuildPresetMenu();
         setPlain ("driveBand1", 0.7f);
 
         choose (2);
@@ -159,7 +159,7 @@ namespace
         writePreset (preset ("User/Bad.qmpreset"), { { "mixBand1", "nan" }, { "driveBand1", "inf" },
                                                      { "inputBand1", "loud" }, { "outputBand1", "-1e999" },
                                                      { "masterMix", "0.5" } });
-        selector->rebuildPresetMenu();
+        internals().rebuildPresetMenu();
         for (const auto* id : { "mixBand1", "driveBand1", "inputBand1", "outputBand1" })
             setPlain (id, 0.6f);
 
@@ -176,7 +176,7 @@ namespace
     {
         writePreset (preset ("A/good.qmpreset"), { { "mixBand1", "0.5" } });
         writePreset (preset ("A/later.qmpreset"), { { "mixBand1", "0.9" } });
-        selector->rebuildPresetMenu();
+        internals().rebuildPresetMenu();
         choose (2);
         setPlain ("driveBand1", 0.3f);
         poll();
@@ -190,7 +190,7 @@ namespace
         for (const auto& c : cases)
         {
             writePreset (preset ("A/later.qmpreset"), { { "mixBand1", "0.9" } });
-            selector->rebuildPresetMenu();
+            internals().rebuildPresetMenu();
             problems.clear();
             c.spoil();
 
@@ -213,7 +213,7 @@ namespace
         writePreset (preset ("A/b.qmpreset"), { { "mixBand1", "0.2" } });
         writePreset (preset ("A/c.qmpreset"), { { "mixBand1", "0.3" } });
         writePreset (preset ("A/d.qmpreset"), { { "mixBand1", "0.4" } });
-        selector->rebuildPresetMenu(); // b = 2, c = 3, d = 4
+        internals().rebuildPresetMenu(); // b = 2, c = 3, d = 4
 
         // A file added in front since the menu was built: item 3 still means c.
         writePreset (preset ("A/a.qmpreset"), { { "mixBand1", "0.1" } });
@@ -255,7 +255,7 @@ namespace
     TEST_F (PresetSelectorTest, ArrowsWithoutPresets)
     {
         writePreset (preset ("loose.qmpreset"), {}); // in no group, so not a preset
-        selector->rebuildPresetMenu();
+        internals().rebuildPresetMenu();
         processor.presetIdentity.set ({ "Restored", {}, 1 });
         setPlain ("mixBand1", 0.5f);
 
@@ -275,7 +275,7 @@ namespace
         setPlain ("mixBand3", 0.1f);
         const auto file = preset ("User/Warm.qmpreset");
 
-        selector->saveChooserFinished (file);
+        internals().saveChooserFinished (file);
 
         const auto saved = juce::parseXML (file);
         ASSERT_NE (saved, nullptr);
@@ -315,7 +315,7 @@ namespace
             setPlain ("driveBand2", 0.4f);
             poll();
 
-            selector->saveChooserFinished (preset (c.chosen));
+            internals().saveChooserFinished (preset (c.chosen));
 
             const auto written = preset (c.written);
             ASSERT_TRUE (written.existsAsFile()) << c.chosen;
@@ -343,13 +343,13 @@ namespace
         choose (3);
         const auto before = identity();
 
-        selector->saveChooserFinished ({});
+        internals().saveChooserFinished ({});
 
         EXPECT_EQ (identity().name, before.name);
         EXPECT_EQ (identity().path, before.path);
         EXPECT_EQ (identity().id, before.id);
         EXPECT_EQ (QM::PresetList::scan (temp.folder).files.size(), 4u);
-        EXPECT_EQ (selector->userPresetsFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        EXPECT_EQ (internals().userPresetsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     }
 
     TEST_F (PresetSelectorTest, SaveOutsideTheGroupsWritesButKeepsTheSelection)
@@ -358,7 +358,7 @@ namespace
         choose (4);
         const auto file = temp.folder.getChildFile ("outside.qmpreset");
 
-        selector->saveChooserFinished (file);
+        internals().saveChooserFinished (file);
 
         EXPECT_TRUE (file.existsAsFile());
         EXPECT_EQ (identity().name, "Preset 3");
@@ -368,7 +368,7 @@ namespace
     TEST_F (PresetSelectorTest, AddedExtensionAsksBeforeReplacingAFile)
     {
         const auto existing = writePreset (preset ("User/Warm.qmpreset"), { { "mixBand1", "0.9" } });
-        selector->rebuildPresetMenu();
+        internals().rebuildPresetMenu();
         setPlain ("mixBand1", 0.2f);
 
         std::vector<juce::File> asked;
@@ -379,20 +379,20 @@ namespace
             answer = std::move (reply);
         };
 
-        selector->saveChooserFinished (preset ("User/Warm"));
+        internals().saveChooserFinished (preset ("User/Warm"));
         ASSERT_EQ (asked.size(), 1u);
         EXPECT_EQ (asked[0], existing);
         answer (false);
         EXPECT_EQ (juce::parseXML (existing)->getStringAttribute ("mixBand1"), "0.9");
         EXPECT_EQ (identity().id, 1);
 
-        selector->saveChooserFinished (preset ("User/Warm"));
+        internals().saveChooserFinished (preset ("User/Warm"));
         answer (true);
         EXPECT_DOUBLE_EQ (juce::parseXML (existing)->getDoubleAttribute ("mixBand1"), (double) 0.2f);
         EXPECT_EQ (identity().name, "Warm");
 
         // The dialog itself asked about a name that already had the extension.
-        selector->saveChooserFinished (existing);
+        internals().saveChooserFinished (existing);
         EXPECT_EQ (asked.size(), 2u);
     }
 
@@ -405,7 +405,7 @@ namespace
         for (const auto* target : { "User/Missing Folder/Warm.qmpreset", "User/Taken.qmpreset" })
         {
             problems.clear();
-            selector->saveChooserFinished (preset (target));
+            internals().saveChooserFinished (preset (target));
 
             EXPECT_EQ (problems.size(), 1) << target;
             EXPECT_EQ (identity().name, "Preset 1") << target;
@@ -489,7 +489,7 @@ namespace
         {
             const auto name = juce::String::fromUTF8 (c.utf8);
             processor.presetIdentity.setName (name);
-            selector->showPresetName();
+            internals().showPresetName();
 
             const auto shown = shownName();
             const auto font = QM::fontForText (selector->boxLook.itemFont, name);
@@ -515,10 +515,10 @@ namespace
         const auto dataHomePath = dataHome.getFullPathName().toStdString();
         const ScopedEnvironmentVariable variable ("XDG_DATA_HOME", dataHomePath.c_str());
 
-        const QM::PresetSelector defaultFolder ("Korvane", processor.parameters, ids, processor.presetIdentity, "2.1.0",
+        QM::PresetSelector defaultFolder ("Korvane", processor.parameters, ids, processor.presetIdentity, "2.1.0",
                                                 [] {}, "");
 
-        EXPECT_EQ (defaultFolder.presetsFolder, dataHome.getChildFile ("Quillam/Korvane/Presets"));
+        EXPECT_EQ (QM::PresetSelectorInternals (defaultFolder).presetsFolder(), dataHome.getChildFile ("Quillam/Korvane/Presets"));
         EXPECT_TRUE (dataHome.getChildFile ("Quillam/Korvane/Presets/User").isDirectory());
     }
 }

@@ -12,6 +12,27 @@
 #include <utility>
 #include <vector>
 
+namespace QM
+{
+    // The selector's steps and layout, for the unit tests.
+    struct PresetSelectorInternals
+    {
+        explicit PresetSelectorInternals (PresetSelector& s) : selector (s) {}
+
+        void rebuildPresetMenu() const { selector.rebuildPresetMenu(); }
+        void stepPreset (int direction) const { selector.stepPreset (direction); }
+        void saveChooserFinished (const juce::File& chosenFile) const { selector.saveChooserFinished (chosenFile); }
+        void showPresetName() const { selector.showPresetName(); }
+        bool hasModifiedMarker() const { return selector.model.hasModifiedMarker(); }
+        juce::Rectangle<int> boxArea() const { return selector.boxArea; }
+        juce::Rectangle<int> saveArea() const { return selector.saveArea; }
+        const juce::File& presetsFolder() const { return selector.model.presetsFolder; }
+        const juce::File& userPresetsFolder() const { return selector.model.userPresetsFolder; }
+
+        PresetSelector& selector;
+    };
+}
+
 // Helpers for the preset tests: a folder of their own, preset files written by
 // hand, and a selector on a real processor.
 namespace presettest
@@ -61,6 +82,18 @@ namespace presettest
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     }
 
+    // Builds a selector from the arguments of QM::PresetSelector; a subclass that needs
+    // more of the processor specialises it.
+    template <typename Selector>
+    struct SelectorMaker
+    {
+        template <typename... Arguments>
+        static std::unique_ptr<Selector> make (KorvaneAudioProcessor&, Arguments&&... arguments)
+        {
+            return std::make_unique<Selector> (std::forward<Arguments> (arguments)...);
+        }
+    };
+
     // A selector of the given class on a fresh processor, with presets in a temporary
     // folder and problems collected instead of shown.
     template <typename Selector>
@@ -72,8 +105,8 @@ namespace presettest
         void makeSelector()
         {
             selector.reset();
-            selector = std::make_unique<Selector> ("Korvane", processor.parameters, ids, processor.presetIdentity, "2.1.0",
-                                                   [this] { ++presetChanges; }, "", temp.folder);
+            selector = SelectorMaker<Selector>::make (processor, "Korvane", processor.parameters, ids, processor.presetIdentity,
+                                                      "2.1.0", [this] { ++presetChanges; }, "", temp.folder);
             selector->showProblem = [this] (const juce::String& message) { problems.add (message); };
             selector->setSize (335, 23);
         }
@@ -90,9 +123,11 @@ namespace presettest
         // Chooses a menu item as a click in the pop-up does.
         void choose (int itemId) { selector->presetBox.setSelectedId (itemId, juce::sendNotificationSync); }
 
+        QM::PresetSelectorInternals internals() const { return QM::PresetSelectorInternals (*selector); }
+
         void step (int direction)
         {
-            selector->stepPreset (direction);
+            internals().stepPreset (direction);
             deliverAsyncChanges();
         }
 

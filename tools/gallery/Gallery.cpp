@@ -199,7 +199,8 @@ namespace
             : theme (themeToUse),
               folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("korvane-gallery-presets", {}, false)),
-              selector ("Korvane", processor.parameters, ids, identity, "2.1.0", [] {}, "", folder)
+              selector (processor.storedValueLoads, "Korvane", processor.parameters, ids, identity, "2.1.0", [] {}, "",
+                        folder)
         {
             identity.setName (name);
             selector.boxLook.textInsetDivisor = 30.0f;

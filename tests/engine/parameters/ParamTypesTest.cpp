@@ -1,4 +1,4 @@
-#include "engine/parameters/FrequencyRange.h"
+#include "common/FrequencyRange.h"
 #include "engine/parameters/ParamTypes.h"
 #include "engine/parameters/ParameterScales.h"
 

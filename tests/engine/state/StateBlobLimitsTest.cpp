@@ -6,34 +6,32 @@
 
 namespace
 {
-TEST (StateBlobLimits, CountsElementNestingOnly)
+std::string nested (int depth)
 {
-    const std::pair<const char*, int> cases[] {
-        { "", 0 },
-        { "no markup at all", 0 },
-        { "<a/>", 1 },
-        { "<a><b/><b></b></a>", 2 },
-        { "<?xml version=\"1.0\"?><a><b x=\"1\"/></a>", 2 },
-        { "<a x=\"<b><c>\" y='<d><e>'/>", 1 },
-        { "<a x=\"/>\"><b/></a>", 2 },
-        { "<a><!-- <b><c><d> --></a>", 1 },
-        { "<a><![CDATA[<b><c>]]></a>", 1 },
-        { "<!DOCTYPE a><a><b><c/></b></a>", 3 },
-        { "<a></a><b><c/></b>", 2 },
-        { "<a><b><c>", 3 }, // unclosed, as a parser would reject it: still counted
-    };
-
-    for (const auto& [text, depth] : cases)
-        EXPECT_EQ (StateBlobLimits::nestingDepth (text, std::char_traits<char>::length (text)), depth) << text;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    return text;
 }
 
-TEST (StateBlobLimits, StopsCountingPastTheLimit)
+TEST (StateBlobLimits, BoundsSizeAndNestingOnly)
 {
-    std::string deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<a>";
+    const auto manyAttributes = "<a" + std::string (20000, ' ') + [] {
+        std::string attributes;
+        for (int i = 0; i < 2000; ++i)
+            attributes += " a" + std::to_string (i) + "='1'";
+        return attributes;
+    }() + "/>";
 
-    EXPECT_EQ (StateBlobLimits::nestingDepth (deep.data(), deep.size(), 10), 11);
-    EXPECT_FALSE (StateBlobLimits::isWithinLimits (deep.data(), (int) deep.size()));
+    const struct { const char* what; std::string text; bool within; } cases[] {
+        { "as deep as allowed", nested (StateBlobLimits::deepestNesting), true },
+        { "one level deeper", nested (StateBlobLimits::deepestNesting + 1), false },
+        { "100000 levels", nested (100000), false },
+        { "too large", std::string ((size_t) StateBlobLimits::largestSize + 1, ' '), false },
+        { "many attributes", manyAttributes, true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (StateBlobLimits::isWithinLimits (c.text.data(), (int) c.text.size()), c.within) << c.what;
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/state/PresetIdentity.h"
+#include "common/PresetIdentity.h"
 
 PresetIdentity::Values PresetIdentity::get() const
 {

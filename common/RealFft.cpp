@@ -1,4 +1,4 @@
-#include "engine/dsp/RealFft.h"
+#include "common/RealFft.h"
 
 #include <fftw3.h>
 
