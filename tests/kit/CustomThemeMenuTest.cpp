@@ -7,9 +7,36 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace
 {
     using Store = QM::PreferencesStore;
+
+    // No file can be written while it lives (a limit on file sizes holds even for root),
+    // as on a full or read-only disk.
+    class ScopedUnwritableFiles
+    {
+    public:
+        ScopedUnwritableFiles() : previousHandler (std::signal (SIGXFSZ, SIG_IGN))
+        {
+            ::getrlimit (RLIMIT_FSIZE, &previous);
+            auto limit = previous;
+            limit.rlim_cur = 0;
+            ::setrlimit (RLIMIT_FSIZE, &limit);
+        }
+
+        ~ScopedUnwritableFiles()
+        {
+            ::setrlimit (RLIMIT_FSIZE, &previous);
+            std::signal (SIGXFSZ, previousHandler);
+        }
+
+    private:
+        rlimit previous {};
+        void (*previousHandler) (int);
+    };
 
     // A menu with the settings panel's values over a store in a folder of its own.
     class CustomThemeMenuTest : public testing::Test
@@ -63,6 +90,44 @@ namespace
         EXPECT_EQ (stored (Store::customThemeText), "");
         EXPECT_EQ (stored (Store::customThemeDimmed), "");
         EXPECT_EQ (stored (Store::customThemeAccent), "");
+    }
+
+    TEST_F (CustomThemeMenuTest, ColoursStayInEffectWhenTheyCannotBeSavedAndAreSavedWithTheNextEdit)
+    {
+        for (const auto* key : { &Store::customThemeBackground, &Store::customThemeText, &Store::customThemeAccent })
+            Store ("Korvane").setPreferenceText (key->name, "ff000000");
+        EXPECT_EQ (preferences.readColour (Store::customThemeBackground), juce::Colour (0xFF000000));
+
+        {
+            const ScopedUnwritableFiles unwritable;
+            type (menu.backgroundRow, "12ab3c");
+            type (menu.accentRow, "445566");
+        }
+
+        // What the owner reads back after each edit.
+        EXPECT_EQ (preferences.readColour (Store::customThemeBackground), juce::Colour (0xFF12AB3C));
+        EXPECT_EQ (preferences.readColour (Store::customThemeAccent), juce::Colour (0xFF445566));
+        EXPECT_EQ (stored (Store::customThemeBackground), "ff000000");
+
+        type (menu.textRow, "778899");
+        EXPECT_EQ (stored (Store::customThemeBackground), "ff12ab3c");
+        EXPECT_EQ (stored (Store::customThemeAccent), "ff445566");
+        EXPECT_EQ (stored (Store::customThemeText), "ff778899");
+    }
+
+    // Two open editors: one's edit leaves the colour that the other stored in the meantime.
+    TEST_F (CustomThemeMenuTest, AnEditWritesOnlyItsOwnColour)
+    {
+        menu.setColours (preferences.readColour (Store::customThemeBackground), preferences.readColour (Store::customThemeText),
+                         preferences.readColour (Store::customThemeDimmed), preferences.readColour (Store::customThemeAccent));
+        Store other ("Korvane");
+        other.setPreferenceText (Store::customThemeText.name, "ff00ff00");
+
+        type (menu.backgroundRow, "12ab3c");
+
+        EXPECT_EQ (stored (Store::customThemeText), "ff00ff00");
+        EXPECT_EQ (stored (Store::customThemeBackground), "ff12ab3c");
+        EXPECT_EQ (preferences.readColour (Store::customThemeText), juce::Colour (0xFF00FF00));
     }
 
     TEST_F (CustomThemeMenuTest, EachRowEditsItsOwnColour)

@@ -1,5 +1,6 @@
 #include "kit/PreferencesStore.h"
 
+#include "BadXmlFiles.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -223,5 +224,55 @@ namespace
         EXPECT_EQ (third.read (Store::width), 1000);
         EXPECT_EQ (third.read (Store::theme), 5);
         EXPECT_FALSE (third.read (Store::animDistFuncs));
+    }
+}
+
+namespace
+{
+    // Two processes, each with its own store, write their own key at once; the lock and
+    // the re-read of a changed file keep both keys' last values.
+    TEST_F (PreferencesStoreTest, TwoProcessesWritingAtOnceLoseNothing)
+    {
+        constexpr int writes = 300;
+
+        for (int run = 0; run < 3; ++run)
+        {
+            badxml::clear (userFile());
+            juce::ChildProcess first, second;
+            ASSERT_TRUE (first.start (juce::StringArray { KORVANE_PREFERENCES_WRITER, "first", juce::String (writes) }, 0));
+            ASSERT_TRUE (second.start (juce::StringArray { KORVANE_PREFERENCES_WRITER, "second", juce::String (writes) }, 0));
+            ASSERT_TRUE (first.waitForProcessToFinish (60000));
+            ASSERT_TRUE (second.waitForProcessToFinish (60000));
+            EXPECT_EQ (first.getExitCode(), 0u);
+            EXPECT_EQ (second.getExitCode(), 0u);
+
+            EXPECT_EQ (valueOnDisk ("first"), juce::String (writes)) << "run " << run;
+            EXPECT_EQ (valueOnDisk ("second"), juce::String (writes)) << "run " << run;
+        }
+    }
+
+    // A preferences file that is no small regular XML file gives the defaults when the
+    // store opens, and stays as it is: a write afterwards keeps the value in effect but
+    // does not replace what could not be read.
+    TEST_F (PreferencesStoreTest, AFileThatCannotBeReadGivesTheDefaultsAndIsLeftAsItIs)
+    {
+        const auto dtdFifo = place->root.getChildFile ("fifo.dtd");
+        badxml::makeFifo (dtdFifo);
+        const badxml::Document document = [] (const juce::String& extraAttributes, const juce::String& children)
+        { return "<PROPERTIES" + extraAttributes + "><VALUE name=\"width\" val=\"1234\"/>" + children + "</PROPERTIES>"; };
+
+        for (const auto& c : badxml::badFiles (dtdFifo))
+        {
+            badxml::clear (userFile());
+            c.make (userFile(), document);
+            const auto before = badxml::describe (userFile());
+
+            Store store ("Korvane");
+            EXPECT_EQ (store.read (Store::width), 800) << c.what;
+            store.setPreferenceValue ("theme", 5);
+            EXPECT_EQ (store.read (Store::theme), 5) << c.what;
+
+            EXPECT_EQ (badxml::describe (userFile()), before) << c.what;
+        }
     }
 }

@@ -2,6 +2,7 @@
 #include "kit/PresetList.h"
 #include "kit/UIFont.h"
 
+#include "BadXmlFiles.h"
 #include "GuiTestSupport.h"
 #include "PresetTestSupport.h"
 
@@ -206,6 +207,67 @@ namespace
 
         // The gone file's item went with the rebuilt menu.
         EXPECT_EQ (selector->presetBox.getNumItems(), 2);
+    }
+
+    // A preset from outside that is no small regular XML file: chosen in the menu, reached
+    // by an arrow or named by a restored state, it is reported (or, restored, compared
+    // with the defaults), nothing is applied and the shown preset stays.
+    TEST_F (PresetSelectorTest, BadFilesApplyNothingOnEveryPath)
+    {
+        const auto dtdFifo = temp.folder.getChildFile ("fifo.dtd");
+        badxml::makeFifo (dtdFifo);
+        const badxml::Document document = [] (const juce::String& extraAttributes, const juce::String& children)
+        { return "<xmlToSave mixBand1=\"0.9\"" + extraAttributes + ">" + children + "</xmlToSave>"; };
+
+        writePreset (preset ("A/good.qmpreset"), { { "mixBand1", "0.5" } });
+        const auto bad = preset ("A/later.qmpreset");
+
+        for (const auto& c : badxml::badFiles (dtdFifo))
+        {
+            badxml::clear (bad);
+            c.make (bad, document);
+            internals().rebuildPresetMenu();
+            choose (2);
+            setPlain ("driveBand1", 0.3f);
+            poll();
+
+            const struct { const char* how; std::function<void()> reach; } paths[] {
+                { "menu", [this] { choose (3); } },
+                { "arrow", [this] { step (1); } },
+            };
+
+            for (const auto& path : paths)
+            {
+                problems.clear();
+                path.reach();
+
+                EXPECT_FLOAT_EQ (plain ("mixBand1"), 0.5f) << c.what << ", " << path.how;
+                EXPECT_FLOAT_EQ (plain ("driveBand1"), 0.3f) << c.what << ", " << path.how;
+                EXPECT_EQ (identity().name, "good*") << c.what << ", " << path.how;
+                EXPECT_EQ (identity().id, 2) << c.what << ", " << path.how;
+                EXPECT_EQ (problems.size(), 1) << c.what << ", " << path.how;
+            }
+
+            processor.presetIdentity.set ({ "later", bad.getFullPathName(), 3 });
+            selector->syncWithProcessorState();
+            EXPECT_EQ (identity().name, "later") << c.what << ", restored";
+            EXPECT_EQ (identity().id, 1) << c.what << ", restored";
+            EXPECT_FLOAT_EQ (plain ("mixBand1"), 0.5f) << c.what << ", restored";
+        }
+    }
+
+    TEST_F (PresetSelectorTest, ALinkToAPresetLoadsIt)
+    {
+        const auto target = writePreset (temp.folder.getChildFile ("elsewhere/Linked.qmpreset"), { { "mixBand1", "0.7" } });
+        preset ("A").createDirectory();
+        ASSERT_TRUE (target.createSymbolicLink (preset ("A/Linked.qmpreset"), true));
+        internals().rebuildPresetMenu();
+
+        choose (2);
+
+        EXPECT_FLOAT_EQ (plain ("mixBand1"), 0.7f);
+        EXPECT_EQ (identity().name, "Linked");
+        EXPECT_TRUE (problems.isEmpty());
     }
 
     TEST_F (PresetSelectorTest, MenuItemLoadsTheFileItShowed)
