@@ -2,8 +2,8 @@
 # Builds everything and runs every test: the unit tests, the GUI tests under
 # Xvfb, the hosted tests against the built VST3 module (in JUCE's hosting and
 # in headless Ardour sessions), the editor snapshot tool (so it never rots), the
-# engine tests and the spectrum display's GUI tests again under AddressSanitizer
-# with UndefinedBehaviorSanitizer, the engine tests under ThreadSanitizer, the
+# engine tests, the spectrum display's and the preset and preference GUI tests
+# again under AddressSanitizer with UndefinedBehaviorSanitizer, the engine tests under ThreadSanitizer, the
 # audio path's equivalence tests with the portable (non-SSE2) lanes, and the
 # plug-in validators when they are at hand (see scripts/validate.sh).
 set -euo pipefail
@@ -21,13 +21,14 @@ xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" \
 
 sanitize_dir="$root/build-sanitize"
 configure "$sanitize_dir" -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
-cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests korvane_gui_tests
+cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests korvane_gui_tests korvane_preferences_writer
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
-# The spectrum display reads its bins by index at every sample rate a host may run at.
+# The spectrum display reads its bins by index at every sample rate a host may run at;
+# preset and preference files come from outside, bad ones included.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run --auto-servernum "$sanitize_dir/tests/korvane_gui_tests" --gtest_brief=1 \
-    --gtest_filter='HannWindow.*:FrequencyVisualizer.*:SpectrumDrawerTest.*:SpectrumAnalyzerTest.*:CutoffLabelTest.*'
+    --gtest_filter='HannWindow.*:FrequencyVisualizer.*:SpectrumDrawerTest.*:SpectrumAnalyzerTest.*:CutoffLabelTest.*:PresetFile.*:PresetNames.*:PresetList.*:PresetSelectorTest.*:TopBarPresetSelector*:PreferencesStoreTest.*:CustomThemeMenuTest.*'
 
 thread_sanitize_dir="$root/build-tsan"
 configure "$thread_sanitize_dir" -DKORVANE_SANITIZE_THREAD=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
