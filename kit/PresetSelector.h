@@ -20,7 +20,8 @@ namespace QM
     // plain values, saves the current values as a preset file, and marks the name
     // with "*" while the parameters differ from the loaded preset. The preset's name,
     // path and ID belong to the processor, so they outlive the editor and are saved
-    // with the plug-in state. Message thread only.
+    // with the plug-in state. The files, values and marker are the PresetModel's;
+    // this is the view. Message thread only.
     class PresetSelector : public juce::Component, public juce::Timer
     {
     public:
