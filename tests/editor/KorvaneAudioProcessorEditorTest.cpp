@@ -1,5 +1,6 @@
 #include "EditorInternals.h"
 #include "../kit/GuiTestSupport.h"
+#include "BadXmlFiles.h"
 #include "TemporaryHome.h"
 #include "engine/KorvaneAudioProcessor.h"
 
@@ -123,6 +124,28 @@ namespace
             EXPECT_GE (editor->getHeight(), limits->getMinimumHeight()) << "stored " << width;
             EXPECT_GE (editor->getWidth(), limits->getMinimumWidth()) << "stored " << width;
             EXPECT_LE (editor->getWidth(), limits->getMaximumWidth()) << "stored " << width;
+        }
+    }
+
+    // A damaged preferences file neither keeps the editor from opening nor is replaced by its resizes.
+    TEST_F (KorvaneAudioProcessorEditorTest, OpensAtTheDefaultWidthOverAPreferencesFileThatCannotBeRead)
+    {
+        const auto file = home.preferencesFile();
+        const auto dtdFifo = home.root.getChildFile ("fifo.dtd");
+        badxml::makeFifo (dtdFifo);
+        const badxml::Document document = [] (const juce::String& extraAttributes, const juce::String& children)
+        { return "<PROPERTIES" + extraAttributes + "><VALUE name=\"width\" val=\"1234\"/>" + children + "</PROPERTIES>"; };
+
+        for (const auto& c : badxml::badFiles (dtdFifo))
+        {
+            badxml::clear (file);
+            c.make (file, document);
+            const auto before = badxml::describe (file);
+
+            const auto editor = openEditor();
+            EXPECT_EQ (editor->getBounds(), Rect (0, 0, 800, 400)) << c.what;
+            editor->setSize (1000, 500);
+            EXPECT_EQ (badxml::describe (file), before) << c.what;
         }
     }
 
