@@ -251,6 +251,24 @@ namespace
         }
     }
 
+    // A preferences file kept elsewhere and linked in is read, and written through the link.
+    TEST_F (PreferencesStoreTest, ALinkToAFileIsReadAndWrittenThrough)
+    {
+        const auto target = place->root.getChildFile ("dotfiles/Korvane.preferences");
+        writePreferencesFile (target, preferenceValues ({ { "width", "1111" } }));
+        userFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (target.createSymbolicLink (userFile(), true));
+
+        Store store ("Korvane");
+        EXPECT_EQ (store.read (Store::width), 1111);
+        store.setPreferenceValue ("theme", 4);
+
+        EXPECT_TRUE (userFile().isSymbolicLink());
+        EXPECT_EQ (valueOnDisk ("theme"), "4");
+        EXPECT_EQ (valueOnDisk ("width"), "1111");
+        EXPECT_EQ (Store ("Korvane").read (Store::theme), 4);
+    }
+
     // A preferences file that is no small regular XML file gives the defaults when the
     // store opens, and stays as it is: a write afterwards keeps the value in effect but
     // does not replace what could not be read.
