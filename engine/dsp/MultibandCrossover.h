@@ -47,7 +47,7 @@ inline float processBiquad (float x, const BiquadCoefficients& c, BiquadState& s
 //
 // Order: prepare, selectOversamplingFactor, then per block setParameters followed by
 // processSample for every sample of every channel.
-class MultibandCrossover
+class MultibandCrossover : private LinearPhaseCrossover::ResponseSource
 {
 public:
     static constexpr int maximumBands = 4;
@@ -110,6 +110,9 @@ private:
     float limitCutoff (float cutoffHz) const noexcept;
     void designSplit (Split split, float cutoffHz) noexcept;
     void rebuildKernels (const std::array<bool, splitCount>& changed) noexcept;
+    // The linear-phase kernels' responses, from the sets as they are when a design starts.
+    void writeResponses (const LinearPhaseCrossover::Targets& targets, int from, int to, int length) noexcept override;
+    void startResponses (const LinearPhaseCrossover::Targets& targets) noexcept;
 
     template <bool steepSlope>
     void splitIir (float x, ChannelFilters& filters, BandSamples& out) noexcept;
@@ -136,4 +139,21 @@ private:
     std::array<int, splitCount> designCounts {};
     std::vector<ChannelFilters> channelFilters;
     LinearPhaseCrossover linearPhase;
+
+    // The kernels' sections side by side between slices of their responses (see writeResponses).
+    struct ResponseLanes
+    {
+        // A steep low-pass, band-pass and high-pass kernel: 2 + 4 + 2 sections.
+        static constexpr size_t count = 8;
+        std::array<BiquadCoefficients, count> sets {};
+        std::array<BiquadState, count> states {};
+        std::array<float, count> outputs {};
+        // 1 in the first lane of each cascade: the one fed the impulse.
+        std::array<float, count> heads {};
+        // Per kernel, the lane its response leaves and how many steps late.
+        std::array<size_t, LinearPhaseCrossover::kernelCount> tails {};
+        std::array<int, LinearPhaseCrossover::kernelCount> lags {};
+        int longestLag = 0;
+    };
+    ResponseLanes responseLanes;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <vector>
 
 namespace
@@ -43,6 +44,23 @@ double magnitudeAtBin (const float* samples, int length, int bin)
 
     return std::abs (sum);
 }
+
+// Responses given sample by sample: value (kernel, n, length).
+class ResponseTable : public LinearPhaseCrossover::ResponseSource
+{
+public:
+    explicit ResponseTable (std::function<float (size_t, int, int)> valueOf) : value (std::move (valueOf)) {}
+
+    void writeResponses (const LinearPhaseCrossover::Targets& targets, int from, int to, int length) noexcept override
+    {
+        for (size_t kernel = 0; kernel < targets.size(); ++kernel)
+            for (int n = from; targets[kernel] != nullptr && n < to; ++n)
+                targets[kernel][n] = value (kernel, n, length);
+    }
+
+private:
+    std::function<float (size_t, int, int)> value;
+};
 
 // The kernel length the processing rate alone would give: the smallest power of two at
 // least 1024 and at least rate / 44100 * 1024, truncated.
@@ -224,12 +242,8 @@ TEST (LinearPhaseCrossover, EveryKernelHasTheMagnitudeOfItsSections)
             plain.prepare (48000.0f, 1);
             std::array<bool, LinearPhaseCrossover::kernelCount> which {};
             which[(size_t) c.kernel] = true;
-            plain.rebuildKernels (which, [&response] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int n)
-                                  {
-                                      for (float* target : targets)
-                                          if (target != nullptr)
-                                              std::copy_n (response.begin(), n, target);
-                                  });
+            ResponseTable plainResponse ([&response] (size_t, int n, int) { return response[(size_t) n]; });
+            plain.requestKernels (which, plainResponse);
 
             for (int i = 0; i < length; ++i)
                 ASSERT_EQ (taps[i], plain.getKernelTaps (c.kernel)[i])
@@ -387,18 +401,16 @@ TEST (LinearPhaseCrossover, BandsMatchThePlainOverlapAddWithinRounding)
 // earlier signal remains, and the kernels still shape what comes next.
 TEST (LinearPhaseCrossover, ClearedHistoryKeepsTheKernels)
 {
-    auto kernelsOf = [] (LinearPhaseCrossover& path)
+    ResponseTable responses ([] (size_t kernel, int n, int length)
+    {
+        const float taps[] = { n < 8 ? 0.125f : 0.0f, (length + n) % 3 == 0 ? 0.5f : 0.0f, n == 0 ? -1.0f : 0.0f };
+        return taps[kernel];
+    });
+
+    auto kernelsOf = [&responses] (LinearPhaseCrossover& path)
     {
         path.prepare (44100.0f, 1);
-        path.rebuildKernels ({ true, true, true }, [] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int length)
-        {
-            for (int n = 0; n < length; ++n)
-            {
-                targets[0][n] = n < 8 ? 0.125f : 0.0f;
-                targets[1][n] = (length + n) % 3 == 0 ? 0.5f : 0.0f;
-                targets[2][n] = n == 0 ? -1.0f : 0.0f;
-            }
-        });
+        path.requestKernels ({ true, true, true }, responses);
     };
 
     LinearPhaseCrossover used, fresh;
