@@ -67,6 +67,7 @@ public:
     // Once per block. Recomputes only the sets whose cutoff changed, or all of them after a
     // preparation or a change of band count, slope or mode; running filter states are kept,
     // but the path a change of mode hands over to (IIR or linear phase) starts from silence.
+    // The linear-phase kernels of changed sets follow within half a kernel length of samples.
     // Cutoffs are limited to 1 Hz .. processing rate / 2.01; a band count outside 1 to 4 counts as 4.
     void setParameters (float lowHz, float midHz, float highHz, int bandCount, bool steepSlope, bool linearPhase) noexcept;
 
