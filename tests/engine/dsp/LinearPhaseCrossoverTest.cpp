@@ -261,9 +261,16 @@ TEST (LinearPhaseCrossover, FirBandsAreSilentAfterAFactorChangeUntilTheNextSetPa
     crossover.setParameters (300.0f, 2000.0f, 7000.0f, 4, true, true);
     BandSamples out {};
 
-    for (float x : before)
-        crossover.processSample (x, 0, out);
+    for (size_t n = 0; n < before.size(); ++n)
+    {
+        // Leaves a design of new kernels under way, which the factor change must drop.
+        if (n == 3800)
+            crossover.setParameters (450.0f, 2500.0f, 6000.0f, 4, true, true);
 
+        crossover.processSample (before[n], 0, out);
+    }
+
+    ASSERT_TRUE (crossover.getLinearPhasePath().isDesigning());
     crossover.selectOversamplingFactor (2);
     const int delay = crossover.getLinearPhasePath().getDelay();
     ASSERT_EQ (delay, 3072);
