@@ -19,8 +19,8 @@
 //
 // New kernels are designed in steps spread over the next N/2 samples of channel 0, so no
 // block carries a whole design, and each one is swapped in for every channel as soon as it
-// is ready. The convolvers keep the spectra of their input, so from the swap on a kernel
-// works on the whole history as if it had always been there.
+// is ready. The convolvers keep the spectra of their input, so the periods computed after a
+// swap are what the new kernel would have given all along.
 //
 // prepare (host thread) allocates and plans the transforms for every factor up to 8;
 // selectOversamplingFactor, requestKernels and process never allocate.
