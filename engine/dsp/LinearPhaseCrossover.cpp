@@ -9,6 +9,9 @@ constexpr int largestOversamplingFactor = 8;
 constexpr int shortestKernel = 1024;
 // Keeps absurd host rates from overflowing the sizes.
 constexpr int longestHostKernel = 1 << 20;
+// A design: its responses in slices, then five transform steps per kernel.
+constexpr int responseSlices = 8;
+constexpr int stepsPerKernel = 5;
 
 int orderOf (int powerOfTwo) noexcept
 {
@@ -63,10 +66,12 @@ void LinearPhaseCrossover::prepare (float newHostRate, int channelCount)
         taps.assign ((size_t) longestKernel, 0.0f);
 
     kernelSpectra.clear();
-    kernelSpectra.reserve (kernelCount);
+    kernelSpectra.reserve (kernelCount + 1);
 
-    for (int kernel = 0; kernel < kernelCount; ++kernel)
+    for (int entry = 0; entry <= kernelCount; ++entry)
         kernelSpectra.emplace_back (longestKernel);
+
+    designSpectrum = AlignedBuffer<RealFft::Complex> ((size_t) longestKernel / 2 + 1);
 
     convolvers.clear();
     convolvers.reserve ((size_t) channelCount);
@@ -87,6 +92,11 @@ void LinearPhaseCrossover::selectOversamplingFactor (int factor) noexcept
 {
     kernelLength = kernelLengthFor (hostRate, factor);
     pathDelay = kernelLength + kernelLength / 2;
+    kernelsInPlace = false;
+    designing = {};
+    waiting = {};
+    designStepCount = 0;
+    samplesToNextStep = 0;
 
     if (transforms.empty())
         return;
@@ -99,11 +109,10 @@ void LinearPhaseCrossover::selectOversamplingFactor (int factor) noexcept
     for (auto& spectra : kernelSpectra)
         spectra.clear();
 
-    const PartitionedConvolver::Kernels kernelsInOrder { &kernelSpectra[0], &kernelSpectra[1], &kernelSpectra[2] };
     const int channelCount = (int) convolvers.size();
 
     for (int channel = 0; channel < channelCount; ++channel)
-        convolvers[(size_t) channel].configure (*transform, kernelsInOrder, channel, channelCount);
+        convolvers[(size_t) channel].configure (*transform, kernelsInUse(), channel, channelCount);
 
     for (auto& line : bandDelayLines)
         line.clear();
@@ -118,6 +127,108 @@ void LinearPhaseCrossover::clearHistory() noexcept
         line.clear();
 }
 
+PartitionedConvolver::Kernels LinearPhaseCrossover::kernelsInUse() const noexcept
+{
+    return { &kernelSpectra[spectraInUse[0]], &kernelSpectra[spectraInUse[1]], &kernelSpectra[spectraInUse[2]] };
+}
+
+void LinearPhaseCrossover::requestKernels (const std::array<bool, kernelCount>& which, ResponseSource& source) noexcept
+{
+    if (transform == nullptr || std::find (which.begin(), which.end(), true) == which.end())
+        return;
+
+    responseSource = &source;
+
+    for (size_t k = 0; k < kernelCount; ++k)
+        waiting[k] = waiting[k] || which[k];
+
+    const bool everyKernel = std::find (which.begin(), which.end(), false) == which.end();
+
+    if (isDesigning() && ! everyKernel)
+        return;
+
+    startDesign();
+
+    if (! kernelsInPlace)
+        while (isDesigning())
+            runDesignStep();
+}
+
+// The responses of all the design's kernels come first, side by side, then each kernel's
+// transforms in turn; the steps are spaced evenly over half a kernel length.
+void LinearPhaseCrossover::startDesign() noexcept
+{
+    designing = waiting;
+    waiting = {};
+    int count = 0;
+
+    for (size_t k = 0; k < kernelCount; ++k)
+        if (designing[k])
+            designOrder[(size_t) count++] = (Kernel) k;
+
+    designStep = 0;
+    designStepCount = responseSlices + stepsPerKernel * count;
+    stepSpacing = std::max (1, kernelLength / 2 / designStepCount);
+    samplesToNextStep = 1;
+}
+
+void LinearPhaseCrossover::runDesignStep() noexcept
+{
+    const int step = designStep++;
+
+    if (step < responseSlices)
+    {
+        writeResponseSlice (step);
+    }
+    else
+    {
+        const int kernelStep = step - responseSlices;
+        const Kernel kernel = designOrder[(size_t) (kernelStep / stepsPerKernel)];
+        const float* taps = kernels[index (kernel)].data();
+        auto& spare = kernelSpectra[spareSpectra];
+
+        switch (kernelStep % stepsPerKernel)
+        {
+            case 0: transformResponse (kernel); break;
+            case 1: keepMagnitudeCentred(); break;
+            case 2: takeSymmetricTaps (kernel); break;
+            case 3: spare.loadHalf (*transform, taps, 0); break;
+            default: spare.loadHalf (*transform, taps, 1); swapIn (kernel); break;
+        }
+    }
+
+    if (designStep < designStepCount)
+    {
+        samplesToNextStep = stepSpacing;
+        return;
+    }
+
+    designing = {};
+    designStepCount = 0;
+    samplesToNextStep = 0;
+    kernelsInPlace = true;
+
+    if (std::find (waiting.begin(), waiting.end(), true) != waiting.end())
+        startDesign();
+}
+
+void LinearPhaseCrossover::writeResponseSlice (int slice) noexcept
+{
+    Targets targets {};
+
+    for (size_t k = 0; k < kernelCount; ++k)
+        targets[k] = designing[k] ? kernels[k].data() : nullptr;
+
+    const int sliceLength = kernelLength / responseSlices;
+    responseSource->writeResponses (targets, slice * sliceLength, (slice + 1) * sliceLength, kernelLength);
+}
+
+void LinearPhaseCrossover::transformResponse (Kernel kernel) noexcept
+{
+    std::copy_n (kernels[index (kernel)].begin(), kernelLength, transform->timeData());
+    transform->forward (transform->timeData(), designSpectrum.data());
+}
+
 // Keeps only the magnitude of the response's spectrum; the alternating sign moves the
 // resulting zero-phase kernel to the middle of the N taps, making it symmetric about N/2.
 //
@@ -126,12 +237,9 @@ void LinearPhaseCrossover::clearHistory() noexcept
 //
 // The magnitude is taken in double precision: correctly rounded like a hypotenuse, at a
 // fraction of its cost.
-void LinearPhaseCrossover::makeLinearPhaseKernel (Kernel kernel) noexcept
+void LinearPhaseCrossover::keepMagnitudeCentred() noexcept
 {
-    auto& taps = kernels[index (kernel)];
-    std::copy_n (taps.begin(), kernelLength, transform->timeData());
-    transform->forward();
-    auto* spectrum = transform->spectrumData();
+    auto* spectrum = designSpectrum.data();
 
     for (int bin = 0; bin < transform->getNumBins(); ++bin)
     {
@@ -139,20 +247,33 @@ void LinearPhaseCrossover::makeLinearPhaseKernel (Kernel kernel) noexcept
         const auto magnitude = (float) std::sqrt (re * re + im * im);
         spectrum[bin] = { bin % 2 == 0 ? magnitude : -magnitude, 0.0f };
     }
+}
 
-    transform->inverse();
-
-    const float* response = transform->timeData();
+void LinearPhaseCrossover::takeSymmetricTaps (Kernel kernel) noexcept
+{
+    float* response = transform->timeData();
+    transform->inverse (designSpectrum.data(), response);
     const float scale = 1.0f / (float) kernelLength;
+    auto& taps = kernels[index (kernel)];
 
     for (int i = 0; i < kernelLength; ++i)
         taps[(size_t) i] = response[i] * scale;
+}
 
-    kernelSpectra[index (kernel)].load (*transform, taps.data());
+// The spare, now loaded, takes the kernel's place; what the kernel had becomes the spare.
+void LinearPhaseCrossover::swapIn (Kernel kernel) noexcept
+{
+    std::swap (spectraInUse[index (kernel)], spareSpectra);
+
+    for (auto& convolver : convolvers)
+        convolver.useKernels (kernelsInUse());
 }
 
 void LinearPhaseCrossover::process (float x, int channel, float* out, int bandCount) noexcept
 {
+    if (channel == 0 && samplesToNextStep > 0 && --samplesToNextStep == 0)
+        runDesignStep();
+
     const auto ch = (size_t) channel;
     auto& line = bandDelayLines[ch];
     const float delayed = line.read (pathDelay);

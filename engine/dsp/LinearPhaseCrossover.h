@@ -4,7 +4,6 @@
 #include "engine/dsp/PartitionedConvolver.h"
 #include "common/RealFft.h"
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -18,14 +17,34 @@
 // N is the host rate's kernel length M times the oversampling factor: the delay in host
 // samples is then M + M/2 at every factor, which is exactly the latency reported.
 //
+// New kernels are designed in steps spread over the next N/2 samples of channel 0, so no
+// block carries a whole design, and each one is swapped in for every channel as soon as it
+// is ready. The convolvers keep the spectra of their input, so the periods computed after a
+// swap are what the new kernel would have given all along.
+//
 // prepare (host thread) allocates and plans the transforms for every factor up to 8;
-// selectOversamplingFactor, rebuildKernels and process never allocate.
+// selectOversamplingFactor, requestKernels and process never allocate.
 class LinearPhaseCrossover
 {
 public:
     // The kernels feeding band 0, band 2 and band 3.
     enum class Kernel { lowPass, bandPass, highPass };
     static constexpr int kernelCount = 3;
+    using Targets = std::array<float*, kernelCount>;
+
+    // The impulse responses kernels are made from.
+    class ResponseSource
+    {
+    public:
+        // Writes, over the calls of one design, the first `length` samples of the impulse
+        // response of each kernel whose target is not null. The calls come with from = 0
+        // first, each later one from where the last ended, the last with to = length; the
+        // responses are those of the filters as they are at the call with from = 0.
+        virtual void writeResponses (const Targets& targets, int from, int to, int length) noexcept = 0;
+
+    protected:
+        ~ResponseSource() = default;
+    };
 
     // 1, 2, 4 or 8 as given; any other factor counts as 1.
     static int supportedFactor (int factor) noexcept;
@@ -39,33 +58,21 @@ public:
     void prepare (float hostRate, int channelCount);
 
     // Sizes the kernels, convolvers and delay for hostRate x factor and clears them: the
-    // FIR bands output 0 until their kernels are rebuilt.
+    // FIR bands output 0 until their kernels are designed. A design under way is dropped.
     void selectOversamplingFactor (int factor) noexcept;
 
     // Back to silence with the kernels kept: the convolvers' and the delay's history
     // is what the path held when it last ran, and must not be replayed.
     void clearHistory() noexcept;
 
-    // Builds the kernels marked in `which` and loads them for every channel. Each is made
-    // from the first N samples of an impulse response, which writeResponses (targets, N)
-    // writes to the kernel's entry of targets (entries of unmarked kernels are null).
-    template <typename ResponseWriter>
-    void rebuildKernels (const std::array<bool, kernelCount>& which, ResponseWriter&& writeResponses) noexcept
-    {
-        if (transform == nullptr || std::find (which.begin(), which.end(), true) == which.end())
-            return;
-
-        std::array<float*, kernelCount> targets {};
-
-        for (size_t k = 0; k < kernelCount; ++k)
-            targets[k] = which[k] ? kernels[k].data() : nullptr;
-
-        writeResponses (targets, kernelLength);
-
-        for (size_t k = 0; k < kernelCount; ++k)
-            if (which[k])
-                makeLinearPhaseKernel ((Kernel) k);
-    }
+    // Designs the kernels marked in `which` from the responses of `source`, which must
+    // outlive the design. Right after prepare or a factor change there is nothing to play
+    // meanwhile, and the design runs at once. Otherwise it runs in steps while channel 0 is
+    // processed and ends within N/2 of its samples; what is asked for meanwhile waits for it
+    // and is then designed from the source as it is at that time, so only the newest filters
+    // are designed. Asking for every kernel starts over at once.
+    void requestKernels (const std::array<bool, kernelCount>& which, ResponseSource& source) noexcept;
+    bool isDesigning() const noexcept { return designStepCount > 0; }
 
     // Writes out[0] .. out[bandCount - 1] (bandCount 1 to 4); one band is the input itself.
     // The channel's delay line is written at every band count; only the convolvers of the
@@ -76,12 +83,20 @@ public:
     // N + N/2, in processing samples.
     int getDelay() const noexcept { return pathDelay; }
     int getReportedLatency() const noexcept { return latencyFor (hostRate); }
-    // N taps.
+    // N taps of the kernel designed last (while designing, work in progress).
     const float* getKernelTaps (Kernel kernel) const noexcept { return kernels[index (kernel)].data(); }
 
 private:
     static size_t index (Kernel kernel) noexcept { return (size_t) kernel; }
-    void makeLinearPhaseKernel (Kernel kernel) noexcept;
+
+    PartitionedConvolver::Kernels kernelsInUse() const noexcept;
+    void startDesign() noexcept;
+    void runDesignStep() noexcept;
+    void writeResponseSlice (int slice) noexcept;
+    void transformResponse (Kernel kernel) noexcept;
+    void keepMagnitudeCentred() noexcept;
+    void takeSymmetricTaps (Kernel kernel) noexcept;
+    void swapIn (Kernel kernel) noexcept;
 
     float hostRate = 44100.0f;
     int kernelLength = 1024;
@@ -90,7 +105,21 @@ private:
     std::vector<std::unique_ptr<RealFft>> transforms;
     RealFft* transform = nullptr;
     std::array<std::vector<float>, kernelCount> kernels;
+    // One entry per kernel and a spare the next design is loaded into.
     std::vector<PartitionedKernel> kernelSpectra;
+    std::array<size_t, kernelCount> spectraInUse { 0, 1, 2 };
+    size_t spareSpectra = kernelCount;
     std::vector<PartitionedConvolver> convolvers;
     std::vector<DryDelayLine> bandDelayLines;
+
+    // The design: its kernels, those asked for since it started, and its steps.
+    ResponseSource* responseSource = nullptr;
+    bool kernelsInPlace = false;
+    std::array<bool, kernelCount> designing {}, waiting {};
+    std::array<Kernel, kernelCount> designOrder {};
+    int designStep = 0;
+    int designStepCount = 0;
+    int stepSpacing = 1;
+    int samplesToNextStep = 0;
+    AlignedBuffer<RealFft::Complex> designSpectrum;
 };

@@ -45,66 +45,6 @@ struct Cascade
     std::array<const BiquadCoefficients*, longest> sections {};
     int count = 0;
 };
-
-// The first `length` samples of each cascade's response to a unit impulse, from silence,
-// into its target (null targets are skipped). The sections of all cascades sit side by side
-// in eight lanes, and section s of a cascade works on the sample s steps behind the
-// cascade's input: each step then runs every section at once, and a cascade's response
-// comes out of its last lane count - 1 steps late. Every section sees the same inputs in
-// the same order as in a plain cascade (its first steps see zeros, which leave it silent),
-// and each lane runs processBiquad's operations, so the responses are the plain ones to the bit.
-template <size_t count>
-void writeImpulseResponses (const std::array<Cascade, count>& cascades, const std::array<float*, count>& targets, int length) noexcept
-{
-    // At most 2 + 4 + 2 sections: a steep low-pass, band-pass and high-pass kernel.
-    constexpr size_t laneCount = 8;
-
-    const BiquadCoefficients silent {};
-    std::array<const BiquadCoefficients*, laneCount> sets;
-    sets.fill (&silent);
-    std::array<float, laneCount> heads {};
-    std::array<size_t, count> tails {};
-    size_t used = 0;
-    int longest = 1;
-
-    for (size_t c = 0; c < count; ++c)
-    {
-        if (targets[c] == nullptr)
-            continue;
-
-        heads[used] = 1.0f;
-
-        for (int s = 0; s < cascades[c].count && used < laneCount; ++s)
-            sets[used++] = cascades[c].sections[(size_t) s];
-
-        tails[c] = used - 1;
-        longest = std::max (longest, cascades[c].count);
-    }
-
-    using namespace Lanes;
-    const StereoBiquad::Coefficients lower (*sets[0], *sets[1], *sets[2], *sets[3]);
-    const StereoBiquad::Coefficients upper (*sets[4], *sets[5], *sets[6], *sets[7]);
-    const Float4 lowerHeads = notEqual (load (heads.data()), zero());
-    const Float4 upperHeads = notEqual (load (heads.data() + 4), zero());
-    StereoBiquad::State lowerStates, upperStates;
-    Float4 lowerOut = zero(), upperOut = zero();
-    std::array<float, laneCount> out {};
-
-    for (int step = 0; step < length + longest - 1; ++step)
-    {
-        const Float4 impulse = set (step == 0 ? 1.0f : 0.0f);
-        const Float4 lowerIn = select (lowerHeads, impulse, shiftUp (lowerOut, zero()));
-        const Float4 upperIn = select (upperHeads, impulse, shiftUp (upperOut, lowerOut));
-        lowerOut = StereoBiquad::process (lowerIn, lower, lowerStates);
-        upperOut = StereoBiquad::process (upperIn, upper, upperStates);
-        store (out.data(), lowerOut);
-        store (out.data() + 4, upperOut);
-
-        for (size_t c = 0; c < count; ++c)
-            if (const int n = step - (cascades[c].count - 1); targets[c] != nullptr && n >= 0 && n < length)
-                targets[c][n] = out[tails[c]];
-    }
-}
 } // namespace
 
 void MultibandCrossover::prepare (float hostRate, int channelCount)
@@ -228,6 +168,56 @@ void MultibandCrossover::setParameters (float lowHz, float midHz, float highHz, 
 void MultibandCrossover::rebuildKernels (const std::array<bool, splitCount>& changed) noexcept
 {
     const auto low = index (Split::low), mid = index (Split::mid), high = index (Split::high);
+    linearPhase.requestKernels ({ changed[low], changed[mid] || changed[high], changed[high] }, *this);
+}
+
+// The sections of all cascades sit side by side in eight lanes, and section s of a cascade
+// works on the sample s steps behind the cascade's input: each step then runs every section at
+// once, and a cascade's response comes out of its last lane count - 1 steps late. Every
+// section sees the same inputs in the same order as in a plain cascade (its first steps see
+// zeros, which leave it silent), and each lane runs processBiquad's operations, so the
+// responses are the plain ones to the bit. Between slices the lanes wait in responseLanes.
+void MultibandCrossover::writeResponses (const LinearPhaseCrossover::Targets& targets, int from, int to, int length) noexcept
+{
+    if (from == 0)
+        startResponses (targets);
+
+    using namespace Lanes;
+    auto& lanes = responseLanes;
+    const StereoBiquad::Coefficients lower (lanes.sets[0], lanes.sets[1], lanes.sets[2], lanes.sets[3]);
+    const StereoBiquad::Coefficients upper (lanes.sets[4], lanes.sets[5], lanes.sets[6], lanes.sets[7]);
+    const Float4 lowerHeads = notEqual (load (lanes.heads.data()), zero());
+    const Float4 upperHeads = notEqual (load (lanes.heads.data() + 4), zero());
+    StereoBiquad::State lowerStates, upperStates;
+    lowerStates.load (lanes.states[0], lanes.states[1], lanes.states[2], lanes.states[3]);
+    upperStates.load (lanes.states[4], lanes.states[5], lanes.states[6], lanes.states[7]);
+    Float4 lowerOut = load (lanes.outputs.data()), upperOut = load (lanes.outputs.data() + 4);
+    const int end = to >= length ? length + lanes.longestLag : to;
+
+    for (int step = from; step < end; ++step)
+    {
+        const Float4 impulse = set (step == 0 ? 1.0f : 0.0f);
+        const Float4 lowerIn = select (lowerHeads, impulse, shiftUp (lowerOut, zero()));
+        const Float4 upperIn = select (upperHeads, impulse, shiftUp (upperOut, lowerOut));
+        lowerOut = StereoBiquad::process (lowerIn, lower, lowerStates);
+        upperOut = StereoBiquad::process (upperIn, upper, upperStates);
+        store (lanes.outputs.data(), lowerOut);
+        store (lanes.outputs.data() + 4, upperOut);
+
+        for (size_t c = 0; c < targets.size(); ++c)
+            if (const int n = step - lanes.lags[c]; targets[c] != nullptr && n >= 0 && n < length)
+                targets[c][n] = lanes.outputs[lanes.tails[c]];
+    }
+
+    lowerStates.store (lanes.states[0], lanes.states[1], lanes.states[2], lanes.states[3]);
+    upperStates.store (lanes.states[4], lanes.states[5], lanes.states[6], lanes.states[7]);
+}
+
+// Each marked kernel's sections, in order, from the next free lane on; lanes left over
+// run silent sets.
+void MultibandCrossover::startResponses (const LinearPhaseCrossover::Targets& targets) noexcept
+{
+    const auto low = index (Split::low), mid = index (Split::mid), high = index (Split::high);
 
     // In kernel order: band 0, band 2, band 3.
     const std::array<Cascade, LinearPhaseCrossover::kernelCount> cascades {
@@ -236,9 +226,24 @@ void MultibandCrossover::rebuildKernels (const std::array<bool, splitCount>& cha
         Cascade (steep, highPassSets[high]),
     };
 
-    linearPhase.rebuildKernels ({ changed[low], changed[mid] || changed[high], changed[high] },
-                                [&cascades] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int length)
-                                { writeImpulseResponses (cascades, targets, length); });
+    auto& lanes = responseLanes;
+    lanes = {};
+    size_t used = 0;
+
+    for (size_t c = 0; c < cascades.size(); ++c)
+    {
+        if (targets[c] == nullptr)
+            continue;
+
+        lanes.heads[used] = 1.0f;
+
+        for (int s = 0; s < cascades[c].count && used < ResponseLanes::count; ++s)
+            lanes.sets[used++] = *cascades[c].sections[(size_t) s];
+
+        lanes.tails[c] = used - 1;
+        lanes.lags[c] = cascades[c].count - 1;
+        lanes.longestLag = std::max (lanes.longestLag, lanes.lags[c]);
+    }
 }
 
 void MultibandCrossover::processSample (float x, int channel, BandSamples& out) noexcept

@@ -47,7 +47,7 @@ inline float processBiquad (float x, const BiquadCoefficients& c, BiquadState& s
 //
 // Order: prepare, selectOversamplingFactor, then per block setParameters followed by
 // processSample for every sample of every channel.
-class MultibandCrossover
+class MultibandCrossover : private LinearPhaseCrossover::ResponseSource
 {
 public:
     static constexpr int maximumBands = 4;
@@ -67,6 +67,7 @@ public:
     // Once per block. Recomputes only the sets whose cutoff changed, or all of them after a
     // preparation or a change of band count, slope or mode; running filter states are kept,
     // but the path a change of mode hands over to (IIR or linear phase) starts from silence.
+    // The linear-phase kernels of changed sets follow within half a kernel length of samples.
     // Cutoffs are limited to 1 Hz .. processing rate / 2.01; a band count outside 1 to 4 counts as 4.
     void setParameters (float lowHz, float midHz, float highHz, int bandCount, bool steepSlope, bool linearPhase) noexcept;
 
@@ -110,6 +111,9 @@ private:
     float limitCutoff (float cutoffHz) const noexcept;
     void designSplit (Split split, float cutoffHz) noexcept;
     void rebuildKernels (const std::array<bool, splitCount>& changed) noexcept;
+    // The linear-phase kernels' responses, from the sets as they are when a design starts.
+    void writeResponses (const LinearPhaseCrossover::Targets& targets, int from, int to, int length) noexcept override;
+    void startResponses (const LinearPhaseCrossover::Targets& targets) noexcept;
 
     template <bool steepSlope>
     void splitIir (float x, ChannelFilters& filters, BandSamples& out) noexcept;
@@ -136,4 +140,21 @@ private:
     std::array<int, splitCount> designCounts {};
     std::vector<ChannelFilters> channelFilters;
     LinearPhaseCrossover linearPhase;
+
+    // The kernels' sections side by side between slices of their responses (see writeResponses).
+    struct ResponseLanes
+    {
+        // A steep low-pass, band-pass and high-pass kernel: 2 + 4 + 2 sections.
+        static constexpr size_t count = 8;
+        std::array<BiquadCoefficients, count> sets {};
+        std::array<BiquadState, count> states {};
+        std::array<float, count> outputs {};
+        // 1 in the first lane of each cascade: the one fed the impulse.
+        std::array<float, count> heads {};
+        // Per kernel, the lane its response leaves and how many steps late.
+        std::array<size_t, LinearPhaseCrossover::kernelCount> tails {};
+        std::array<int, LinearPhaseCrossover::kernelCount> lags {};
+        int longestLag = 0;
+    };
+    ResponseLanes responseLanes;
 };

@@ -26,23 +26,26 @@ PartitionedKernel::PartitionedKernel (int maximumLength)
 
 void PartitionedKernel::load (RealFft& transform, const float* taps) noexcept
 {
+    for (int index = 0; index < 2; ++index)
+        loadHalf (transform, taps, index);
+}
+
+void PartitionedKernel::loadHalf (RealFft& transform, const float* taps, int index) noexcept
+{
     const int length = transform.getSize();
     const int half = length / 2;
     const float scale = 1.0f / (float) length;
     float* padded = transform.timeData();
 
-    for (int index = 0; index < 2; ++index)
-    {
-        std::copy_n (taps + index * half, half, padded);
-        std::fill_n (padded + half, half, 0.0f);
-        transform.forward();
+    std::copy_n (taps + index * half, half, padded);
+    std::fill_n (padded + half, half, 0.0f);
+    transform.forward();
 
-        const Complex* bins = transform.spectrumData();
-        auto& target = halves[(size_t) index];
+    const Complex* bins = transform.spectrumData();
+    auto& target = halves[(size_t) index];
 
-        for (int bin = 0; bin < transform.getNumBins(); ++bin)
-            target[(size_t) bin] = bins[bin] * scale;
-    }
+    for (int bin = 0; bin < transform.getNumBins(); ++bin)
+        target[(size_t) bin] = bins[bin] * scale;
 }
 
 void PartitionedKernel::clear() noexcept
@@ -54,9 +57,7 @@ void PartitionedKernel::clear() noexcept
 PartitionedConvolver::PartitionedConvolver (int maximumSize)
     : frame ((std::size_t) maximumSize),
       incoming ((std::size_t) maximumSize / 2),
-      inputSpectra { AlignedBuffer<Complex> (binsFor (maximumSize)), AlignedBuffer<Complex> (binsFor (maximumSize)) },
-      product (binsFor (maximumSize)),
-      result ((std::size_t) maximumSize)
+      inputSpectra { AlignedBuffer<Complex> (binsFor (maximumSize)), AlignedBuffer<Complex> (binsFor (maximumSize)) }
 {
     for (int kernel = 0; kernel < maximumKernels; ++kernel)
     {
@@ -65,7 +66,7 @@ PartitionedConvolver::PartitionedConvolver (int maximumSize)
     }
 }
 
-void PartitionedConvolver::configure (const RealFft& transformToUse, const Kernels& kernelsToUse, int streamIndex, int streamCount) noexcept
+void PartitionedConvolver::configure (RealFft& transformToUse, const Kernels& kernelsToUse, int streamIndex, int streamCount) noexcept
 {
     transform = &transformToUse;
     kernels = kernelsToUse;
@@ -155,11 +156,11 @@ void PartitionedConvolver::convolve (int kernel) noexcept
     const Complex* previous = inputSpectra[(size_t) (1 - latest)].data();
     const Complex* firstHalf = taps.half (0);
     const Complex* secondHalf = taps.half (1);
-    Complex* bins = product.data();
+    Complex* bins = transform->spectrumData();
 
     for (int bin = 0; bin <= partitionSize; ++bin)
         bins[bin] = multiplyAdd (newest[bin], firstHalf[bin], previous[bin], secondHalf[bin]);
 
-    transform->inverse (bins, result.data());
-    std::copy_n (result.data() + partitionSize, partitionSize, pending[(size_t) kernel].data());
+    transform->inverse();
+    std::copy_n (transform->timeData() + partitionSize, partitionSize, pending[(size_t) kernel].data());
 }

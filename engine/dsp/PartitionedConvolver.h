@@ -14,6 +14,8 @@ public:
 
     // Loads taps[0 .. N - 1], N = transform.getSize(); uses the transform's own buffers.
     void load (RealFft& transform, const float* taps) noexcept;
+    // The same for one half, 0 or 1, alone.
+    void loadHalf (RealFft& transform, const float* taps, int index) noexcept;
     // Every tap 0.
     void clear() noexcept;
 
@@ -44,8 +46,13 @@ public:
 
     // Selects the transform (its size N, at most the maximum; the transform must outlive its
     // use here), the kernels and this convolver's turn among streamCount side-by-side ones.
-    // Clears all history; never allocates.
-    void configure (const RealFft& transform, const Kernels& kernelsToUse, int streamIndex, int streamCount) noexcept;
+    // Clears all history; never allocates. The transform's own buffers are the scratch of
+    // each period's products, so convolvers sharing a transform must not run at the same time.
+    void configure (RealFft& transform, const Kernels& kernelsToUse, int streamIndex, int streamCount) noexcept;
+
+    // Other kernels from now on, with the history kept: the periods computed from here on
+    // are the new kernels' convolution of the whole input so far.
+    void useKernels (const Kernels& kernelsToUse) noexcept { kernels = kernelsToUse; }
 
     // Back to silence, with the transform, kernels and turn kept.
     void clearHistory() noexcept;
@@ -64,7 +71,7 @@ private:
     void transformInput() noexcept;
     void convolve (int kernel) noexcept;
 
-    const RealFft* transform = nullptr;
+    RealFft* transform = nullptr;
     Kernels kernels {};
     int partitionSize = 1;
     int position = 0;
@@ -75,8 +82,6 @@ private:
     // Spectra of the latest frame and the one before it; `latest` tells which is which.
     std::array<AlignedBuffer<RealFft::Complex>, 2> inputSpectra;
     int latest = 0;
-    AlignedBuffer<RealFft::Complex> product;
-    AlignedBuffer<float> result;
     // Per kernel, the output being played and the one being computed.
     std::array<AlignedBuffer<float>, maximumKernels> playing, pending;
 };

@@ -55,20 +55,34 @@ void fourBandSplit (benchmark::State& state, Mode mode)
     countSamples (state, blockSize * channels);
 }
 
-// One kernel (a moved low cutoff) or all three (a moved mid and high cutoff and the band
-// count) per iteration, at the factor given as the argument.
-void kernelRebuild (benchmark::State& state, bool allKernels)
+enum class Rebuild { none, lowKernel, allKernels };
+
+// Per iteration, one kernel (a moved low cutoff), all three (a moved mid and high cutoff and
+// the band count) or none, at the factor given as the argument: the request and the half
+// kernel length of channel 0's samples that the design is spread over, so that "none" is
+// the cost of those samples alone.
+void kernelRebuild (benchmark::State& state, Rebuild rebuild)
 {
     MultibandCrossover crossover;
     crossover.prepare (hostRate, channels);
     crossover.selectOversamplingFactor ((int) state.range (0));
+    const auto input = noiseBlock();
+    const int span = crossover.getLinearPhasePath().getKernelLength() / 2;
+    const bool allKernels = rebuild == Rebuild::allKernels;
+    MultibandCrossover::BandSamples out {};
     bool toggle = false;
 
     for (auto _ : state)
     {
         toggle = ! toggle;
-        const float shift = toggle ? 10.0f : 0.0f;
+        const float shift = toggle && rebuild != Rebuild::none ? 10.0f : 0.0f;
         crossover.setParameters (200.0f + shift, 2000.0f + (allKernels ? shift : 0.0f), 8000.0f, allKernels && toggle ? 3 : 4, true, true);
+
+        for (int i = 0; i < span; ++i)
+        {
+            crossover.processSample (input[(size_t) (i % blockSize)], 0, out);
+            benchmark::DoNotOptimize (out);
+        }
     }
 
     state.counters["kernel_length"] = (double) crossover.getLinearPhasePath().getKernelLength();
@@ -78,5 +92,6 @@ void kernelRebuild (benchmark::State& state, bool allKernels)
 BENCHMARK_CAPTURE (fourBandSplit, steepIir, Mode::steepIir);
 BENCHMARK_CAPTURE (fourBandSplit, softIir, Mode::softIir);
 BENCHMARK_CAPTURE (fourBandSplit, linearPhase, Mode::linearPhase);
-BENCHMARK_CAPTURE (kernelRebuild, lowKernel, false)->Arg (1)->Arg (8)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (kernelRebuild, allKernels, true)->Arg (1)->Arg (8)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (kernelRebuild, none, Rebuild::none)->Arg (1)->Arg (8)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (kernelRebuild, lowKernel, Rebuild::lowKernel)->Arg (1)->Arg (8)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (kernelRebuild, allKernels, Rebuild::allKernels)->Arg (1)->Arg (8)->Unit (benchmark::kMicrosecond);

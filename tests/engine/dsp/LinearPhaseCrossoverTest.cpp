@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <vector>
 
 namespace
@@ -43,6 +44,23 @@ double magnitudeAtBin (const float* samples, int length, int bin)
 
     return std::abs (sum);
 }
+
+// Responses given sample by sample: value (kernel, n, length).
+class ResponseTable : public LinearPhaseCrossover::ResponseSource
+{
+public:
+    explicit ResponseTable (std::function<float (size_t, int, int)> valueOf) : value (std::move (valueOf)) {}
+
+    void writeResponses (const LinearPhaseCrossover::Targets& targets, int from, int to, int length) noexcept override
+    {
+        for (size_t kernel = 0; kernel < targets.size(); ++kernel)
+            for (int n = from; targets[kernel] != nullptr && n < to; ++n)
+                targets[kernel][n] = value (kernel, n, length);
+    }
+
+private:
+    std::function<float (size_t, int, int)> value;
+};
 
 // The kernel length the processing rate alone would give: the smallest power of two at
 // least 1024 and at least rate / 44100 * 1024, truncated.
@@ -224,12 +242,8 @@ TEST (LinearPhaseCrossover, EveryKernelHasTheMagnitudeOfItsSections)
             plain.prepare (48000.0f, 1);
             std::array<bool, LinearPhaseCrossover::kernelCount> which {};
             which[(size_t) c.kernel] = true;
-            plain.rebuildKernels (which, [&response] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int n)
-                                  {
-                                      for (float* target : targets)
-                                          if (target != nullptr)
-                                              std::copy_n (response.begin(), n, target);
-                                  });
+            ResponseTable plainResponse ([&response] (size_t, int n, int) { return response[(size_t) n]; });
+            plain.requestKernels (which, plainResponse);
 
             for (int i = 0; i < length; ++i)
                 ASSERT_EQ (taps[i], plain.getKernelTaps (c.kernel)[i])
@@ -247,9 +261,16 @@ TEST (LinearPhaseCrossover, FirBandsAreSilentAfterAFactorChangeUntilTheNextSetPa
     crossover.setParameters (300.0f, 2000.0f, 7000.0f, 4, true, true);
     BandSamples out {};
 
-    for (float x : before)
-        crossover.processSample (x, 0, out);
+    for (size_t n = 0; n < before.size(); ++n)
+    {
+        // Leaves a design of new kernels under way, which the factor change must drop.
+        if (n == 3800)
+            crossover.setParameters (450.0f, 2500.0f, 6000.0f, 4, true, true);
 
+        crossover.processSample (before[n], 0, out);
+    }
+
+    ASSERT_TRUE (crossover.getLinearPhasePath().isDesigning());
     crossover.selectOversamplingFactor (2);
     const int delay = crossover.getLinearPhasePath().getDelay();
     ASSERT_EQ (delay, 3072);
@@ -387,18 +408,16 @@ TEST (LinearPhaseCrossover, BandsMatchThePlainOverlapAddWithinRounding)
 // earlier signal remains, and the kernels still shape what comes next.
 TEST (LinearPhaseCrossover, ClearedHistoryKeepsTheKernels)
 {
-    auto kernelsOf = [] (LinearPhaseCrossover& path)
+    ResponseTable responses ([] (size_t kernel, int n, int length)
+    {
+        const float taps[] = { n < 8 ? 0.125f : 0.0f, (length + n) % 3 == 0 ? 0.5f : 0.0f, n == 0 ? -1.0f : 0.0f };
+        return taps[kernel];
+    });
+
+    auto kernelsOf = [&responses] (LinearPhaseCrossover& path)
     {
         path.prepare (44100.0f, 1);
-        path.rebuildKernels ({ true, true, true }, [] (const std::array<float*, LinearPhaseCrossover::kernelCount>& targets, int length)
-        {
-            for (int n = 0; n < length; ++n)
-            {
-                targets[0][n] = n < 8 ? 0.125f : 0.0f;
-                targets[1][n] = (length + n) % 3 == 0 ? 0.5f : 0.0f;
-                targets[2][n] = n == 0 ? -1.0f : 0.0f;
-            }
-        });
+        path.requestKernels ({ true, true, true }, responses);
     };
 
     LinearPhaseCrossover used, fresh;
@@ -420,4 +439,169 @@ TEST (LinearPhaseCrossover, ClearedHistoryKeepsTheKernels)
         differing += out != expected;
     }
     EXPECT_EQ (differing, 0);
+}
+
+namespace
+{
+struct Settings
+{
+    float low = 300.0f, mid = 2000.0f, high = 7000.0f;
+    int bands = 4;
+    bool linearPhase = true;
+};
+
+// Settings that take effect at the first block that starts at or after sample `at`.
+struct Change
+{
+    int at;
+    Settings settings;
+};
+
+struct BlockRun
+{
+    std::vector<BandSamples> left, right;
+    // The end of the last block after which a kernel design was still running.
+    int designingUntil = -1;
+};
+
+// Two channels fed block by block as the band path feeds them (setParameters, then the
+// block's left channel, then its right), from the first sample of the inputs.
+BlockRun runInBlocks (MultibandCrossover& crossover, const std::vector<Change>& changes, int blockSize,
+                      const std::vector<float>& left, const std::vector<float>& right)
+{
+    const int length = (int) left.size();
+    BlockRun run { std::vector<BandSamples> ((size_t) length), std::vector<BandSamples> ((size_t) length) };
+    size_t next = 0;
+    Settings current;
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        while (next < changes.size() && changes[next].at <= start)
+            current = changes[next++].settings;
+
+        crossover.setParameters (current.low, current.mid, current.high, current.bands, true, current.linearPhase);
+        const int count = std::min (blockSize, length - start);
+        crossover.processStereo (left.data() + start, right.data() + start, count,
+                                 run.left.data() + start, run.right.data() + start);
+
+        if (crossover.getLinearPhasePath().isDesigning())
+            run.designingUntil = start + count;
+    }
+
+    return run;
+}
+
+// The first sample from `from` on where a band in use differs between the runs, or -1.
+int firstDifference (const BlockRun& a, size_t aFrom, const BlockRun& b, size_t bFrom, int bands)
+{
+    for (size_t i = 0; aFrom + i < a.left.size() && bFrom + i < b.left.size(); ++i)
+        for (int band = 0; band < bands; ++band)
+            if (a.left[aFrom + i][(size_t) band] != b.left[bFrom + i][(size_t) band]
+                || a.right[aFrom + i][(size_t) band] != b.right[bFrom + i][(size_t) band])
+                return (int) (aFrom + i);
+
+    return -1;
+}
+
+constexpr float rate = 48000.0f;
+constexpr int kernelLength = 2048;
+constexpr int blockSizes[] = { 1, 64, 4096 };
+
+MultibandCrossover preparedCrossover()
+{
+    MultibandCrossover crossover;
+    crossover.prepare (rate, 2);
+    return crossover;
+}
+} // namespace
+
+// A moved cutoff (or band count) is designed in steps over half a kernel length, and once its
+// kernels are in, the bands are to the bit those of a crossover that had the new settings all along.
+TEST (LinearPhaseCrossover, AChangeEndsOnTheBandsOfACrossoverBuiltWithIt)
+{
+    constexpr int change = 8192;
+    const Settings before;
+    const struct { const char* name; Settings after; } cases[] = {
+        { "low cutoff", { 450.0f, 2000.0f, 7000.0f, 4, true } },
+        { "mid cutoff", { 300.0f, 2600.0f, 7000.0f, 4, true } },
+        { "high cutoff", { 300.0f, 2000.0f, 5000.0f, 4, true } },
+        { "band count", { 300.0f, 2000.0f, 7000.0f, 3, true } },
+    };
+    const auto left = whiteNoise (change + 3 * kernelLength, 21), right = whiteNoise (change + 3 * kernelLength, 22);
+
+    for (const auto& c : cases)
+    {
+        for (int blockSize : blockSizes)
+        {
+            auto moved = preparedCrossover(), builtWithIt = preparedCrossover();
+            const auto run = runInBlocks (moved, { { 0, before }, { change, c.after } }, blockSize, left, right);
+            const auto expected = runInBlocks (builtWithIt, { { 0, c.after } }, blockSize, left, right);
+
+            EXPECT_LT (run.designingUntil, change + kernelLength / 2) << c.name << ", blocks of " << blockSize;
+            EXPECT_GE (firstDifference (run, 0, expected, 0, c.after.bands), 0) << c.name << ": the change must matter";
+            EXPECT_LT (firstDifference (run, 0, expected, 0, c.after.bands), change + kernelLength)
+                << c.name << ", blocks of " << blockSize;
+            EXPECT_EQ (firstDifference (run, change + kernelLength, expected, change + kernelLength, c.after.bands), -1)
+                << c.name << ", blocks of " << blockSize;
+        }
+    }
+}
+
+// Moves during a design wait for it; the next design takes the newest settings, and no
+// setting in between comes back afterwards.
+TEST (LinearPhaseCrossover, MovesDuringADesignEndOnTheNewestSettings)
+{
+    constexpr int change = 8192;
+    const struct { const char* name; std::vector<Change> changes; Settings final; } cases[] = {
+        { "one cutoff, three times",
+          { { 0, {} }, { change, { 400.0f, 2000.0f, 7000.0f, 4, true } }, { change + 256, { 460.0f, 2000.0f, 7000.0f, 4, true } },
+            { change + 512, { 520.0f, 2000.0f, 7000.0f, 4, true } } },
+          { 520.0f, 2000.0f, 7000.0f, 4, true } },
+        { "one cutoff after another",
+          { { 0, {} }, { change, { 400.0f, 2000.0f, 7000.0f, 4, true } }, { change + 128, { 400.0f, 2500.0f, 7000.0f, 4, true } },
+            { change + 384, { 400.0f, 2500.0f, 6000.0f, 4, true } } },
+          { 400.0f, 2500.0f, 6000.0f, 4, true } },
+        { "cutoffs, then the band count",
+          { { 0, {} }, { change, { 400.0f, 2000.0f, 7000.0f, 4, true } }, { change + 128, { 400.0f, 2500.0f, 7000.0f, 4, true } },
+            { change + 384, { 520.0f, 3100.0f, 6000.0f, 2, true } } },
+          { 520.0f, 3100.0f, 6000.0f, 2, true } },
+    };
+    const auto left = whiteNoise (change + 6 * kernelLength, 23), right = whiteNoise (change + 6 * kernelLength, 24);
+
+    for (const auto& c : cases)
+    {
+        for (int blockSize : blockSizes)
+        {
+            auto moved = preparedCrossover(), builtWithIt = preparedCrossover();
+            const auto run = runInBlocks (moved, c.changes, blockSize, left, right);
+            const auto expected = runInBlocks (builtWithIt, { { 0, c.final } }, blockSize, left, right);
+            // The block the last move comes with.
+            const int last = (c.changes.back().at + blockSize - 1) / blockSize * blockSize;
+
+            EXPECT_LT (run.designingUntil, last + kernelLength) << c.name << ", blocks of " << blockSize;
+            EXPECT_EQ (firstDifference (run, (size_t) last + 2 * kernelLength, expected, (size_t) last + 2 * kernelLength, c.final.bands), -1)
+                << c.name << ", blocks of " << blockSize;
+        }
+    }
+}
+
+// Back from the IIR split, the path starts from silence with kernels of the settings it comes
+// back with, also when it left in the middle of a design: exactly what a fresh one gives.
+TEST (LinearPhaseCrossover, BackFromIirItPlaysOnlyKernelsOfTheNewSettings)
+{
+    constexpr int back = 16384;
+    const Settings returning { 800.0f, 4000.0f, 11000.0f, 4, true };
+    const Settings iir { 150.0f, 900.0f, 3000.0f, 4, false };
+    const std::vector<Change> changes { { 0, {} }, { 8192, { 400.0f, 2500.0f, 6000.0f, 4, true } }, { 8192 + 64, iir }, { back, returning } };
+    const auto left = whiteNoise (back + 3 * kernelLength, 25), right = whiteNoise (back + 3 * kernelLength, 26);
+    const std::vector<float> leftAfter (left.begin() + back, left.end()), rightAfter (right.begin() + back, right.end());
+
+    for (int blockSize : blockSizes)
+    {
+        auto switched = preparedCrossover(), fresh = preparedCrossover();
+        const auto run = runInBlocks (switched, changes, blockSize, left, right);
+        const auto expected = runInBlocks (fresh, { { 0, returning } }, blockSize, leftAfter, rightAfter);
+
+        EXPECT_EQ (firstDifference (run, back, expected, 0, returning.bands), -1) << "blocks of " << blockSize;
+    }
 }
