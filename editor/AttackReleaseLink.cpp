@@ -6,16 +6,28 @@
 AttackReleaseLink::AttackReleaseLink (KorvaneAudioProcessor& processorToUse, const juce::String& bandId)
     : processor (processorToUse),
       bandName (bandId),
-      attackAttachment (parameterById (processorToUse, ParameterIds::processAttack + bandId),
-                        [this] (float value) { switchOtherOff (value != 0.0f, attack); }),
-      releaseAttachment (parameterById (processorToUse, ParameterIds::processRelease + bandId),
-                         [this] (float value) { switchOtherOff (value != 0.0f, release); })
+      // By Switch.
+      relay ({ &parameterById (processorToUse, ParameterIds::processAttack + bandId),
+               &parameterById (processorToUse, ParameterIds::processRelease + bandId) },
+             [this] (size_t which, float value)
+             {
+                 if (value == 0.0f)
+                     return false;
+
+                 lastSwitchedOn = (int) which;
+                 return true;
+             },
+             [this] { answerLastSwitchedOn(); })
 {
-    attackAttachment.sendInitialUpdate();
-    releaseAttachment.sendInitialUpdate();
+    switchOtherOff (rawParameterValue (processor, ParameterIds::processAttack + bandId) != 0.0f, attack);
 }
 
 AttackReleaseLink::~AttackReleaseLink() = default;
+
+void AttackReleaseLink::answerLastSwitchedOn()
+{
+    switchOtherOff (true, lastSwitchedOn.exchange (-1));
+}
 
 void AttackReleaseLink::switchOtherOff (bool switchedOn, int which)
 {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "editor/ParameterChangeRelay.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
 
 class KorvaneAudioProcessor;
 
 // Attack-only and release-only exclude each other within a band: switching one on
-// switches the other off. A band opened with both on keeps attack-only. Message thread only.
+// switches the other off, on the message thread right after the change, never inside a
+// parameter's listener. A band opened with both on keeps attack-only. Message thread only.
 class AttackReleaseLink
 {
 public:
@@ -23,11 +28,13 @@ public:
 
 private:
     void switchOff (const char* stem);
+    void answerLastSwitchedOn();
 
     KorvaneAudioProcessor& processor;
     juce::String bandName;
-    juce::ParameterAttachment attackAttachment;
-    juce::ParameterAttachment releaseAttachment;
+    // The switch last switched on and not yet answered; -1 for none. Set on any thread.
+    std::atomic<int> lastSwitchedOn { -1 };
+    ParameterChangeRelay relay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AttackReleaseLink)
 };

@@ -3,6 +3,7 @@
 #include "editor/BottomSlidersLook.h"
 #include "editor/LetterButtonsLook.h"
 #include "kit/SimplePathButtonLook.h"
+#include "kit/SliderBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,7 +30,7 @@ private:
     friend struct BottomBarInternals;
 
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using SliderAttachment = QM::SliderBinding;
 
     void addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
                     const char* componentId);

@@ -48,6 +48,8 @@ DistortionController::DistortionController (KorvaneAudioProcessor& processorToUs
       bandIndex (bandIndexFor (bandId)),
       mixAttachment (bandParameter (id::mix), [this] (float mix) { placePadPointY (mix); }),
       driveAttachment (bandParameter (id::drive), [this] (float drive) { placePadPointX (drive); }),
+      mixGesture (bandParameter (id::mix)),
+      driveGesture (bandParameter (id::drive)),
       animate (animateFlag),
       letterLook (processorToUse)
 {
@@ -199,8 +201,8 @@ void DistortionController::mouseDown (const juce::MouseEvent& event)
     if (! displayArea.contains (position.toFloat()))
         return;
 
-    mixAttachment.beginGesture();
-    driveAttachment.beginGesture();
+    mixGesture.begin();
+    driveGesture.begin();
     dragging = true;
     const auto point = clampedToPad (position);
     padPointX = point.x;
@@ -225,8 +227,8 @@ void DistortionController::mouseUp (const juce::MouseEvent&)
         return;
 
     dragging = false;
-    mixAttachment.endGesture();
-    driveAttachment.endGesture();
+    mixGesture.end();
+    driveGesture.end();
 }
 
 void DistortionController::mouseDoubleClick (const juce::MouseEvent& event)

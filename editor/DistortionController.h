@@ -2,6 +2,7 @@
 
 #include "editor/LetterButtonsLook.h"
 #include "kit/BasicLinearSlider.h"
+#include "kit/ChangeGesture.h"
 #include "kit/SimpleDropdownLook.h"
 #include "kit/SimplePathButtonLook.h"
 
@@ -107,6 +108,8 @@ private:
     float padPointY = 0.0f, padPointX = 0.0f;
     juce::ParameterAttachment mixAttachment;
     juce::ParameterAttachment driveAttachment;
+    // A pad press's gestures, ended by the release or by the panel's end.
+    QM::ChangeGesture mixGesture, driveGesture;
     float pointSize = 0.0f, pointCornerSize = 0.0f, pointOutlineThickness = 0.0f, pointShadowOffset = 0.0f;
     bool dragging = false;
     bool dynamicsModeOn = false;

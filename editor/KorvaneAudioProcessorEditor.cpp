@@ -18,6 +18,7 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
       } },
       spectrumAnalyzer (processorToUse),
       preferences ("Korvane"),
+      windowSize (*this, preferences, { minimumWidth, maximumWidth, minimumHeight }),
       lockManager (processorToUse),
       topBar (processorToUse, toggleSettingsPanel),
       bottomBar (processorToUse),
@@ -92,11 +93,11 @@ void KorvaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 
 void KorvaneAudioProcessorEditor::resized()
 {
-    const auto width = getWidth();
-    const auto height = getHeight();
+    // Whatever size a host imposes, the layout keeps to an allowed one.
+    layoutArea = windowSize.layoutArea();
+    const auto width = layoutArea.getWidth();
+    const auto height = layoutArea.getHeight();
 
-    layoutArea = getLocalBounds();
-    preferences.setPreferenceValue (QM::PreferencesStore::width.name, width);
     settingsPanel.setBounds (layoutArea);
 
     layoutArea.removeFromBottom (truncated ((float) height / 35.0f));

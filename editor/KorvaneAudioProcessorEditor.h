@@ -7,6 +7,7 @@
 #include "editor/SettingsPanel.h"
 #include "editor/SpectrumAnalyzer.h"
 #include "editor/TopBar.h"
+#include "editor/WindowSizeKeeper.h"
 #include "engine/parameters/ParameterIds.h"
 #include "kit/PreferencesStore.h"
 
@@ -72,6 +73,7 @@ private:
     std::array<DistortionController, maxBandCount> bandPanels;
     SpectrumAnalyzer spectrumAnalyzer;
     QM::PreferencesStore preferences;
+    WindowSizeKeeper windowSize;
     LockManager lockManager;
     TopBar topBar;
     BottomBar bottomBar;

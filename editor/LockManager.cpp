@@ -19,18 +19,22 @@ namespace
         { ParameterIds::output, -1.0f },
         { ParameterIds::dynamicsSensitivity, -1.0f },
     } };
-}
 
-LockManager::BandAttachments::BandAttachments (KorvaneAudioProcessor& processor, int index, Callback callback)
-    : bandIndex (index),
-      onChange (std::move (callback))
-{
-    for (int type = 0; type < bandParamTypeCount; ++type)
+    juce::String lockedParameterId (int type, int band)
     {
-        const juce::String stem = lockedStems[(size_t) type].stem;
-        attachments[(size_t) type] = std::make_unique<juce::ParameterAttachment> (
-            parameterById (processor, stem + bandIds[(size_t) index]),
-            [this, stem, type] (float value) { onChange (value, stem, static_cast<BandParamType> (type), bandIndex); });
+        return bandParameterId (lockedStems[(size_t) type].stem, band);
+    }
+
+    // By type, then band: position = type * bands + band.
+    std::vector<juce::RangedAudioParameter*> lockedParameters (KorvaneAudioProcessor& processor)
+    {
+        std::vector<juce::RangedAudioParameter*> list;
+
+        for (int type = 0; type < LockManager::bandParamTypeCount; ++type)
+            for (int band = 0; band < maxBandCount; ++band)
+                list.push_back (&parameterById (processor, lockedParameterId (type, band)));
+
+        return list;
     }
 }
 
@@ -38,36 +42,53 @@ LockManager::LockManager (KorvaneAudioProcessor& processorToUse)
     : processor (processorToUse),
       bandLockAttachment (parameterById (processorToUse, ParameterIds::bandLock),
                           [this] (float value) { bandLockChanged (value); }),
-      loadsAtSnapshot (processorToUse.storedValueLoads.finishedLoads())
+      loadsAtSnapshot (processorToUse.storedValueLoads.finishedLoads()),
+      relay (lockedParameters (processorToUse),
+             [this] (size_t position, float value) { return heard (position, value); },
+             [this] { propagatePendingEdits(); })
 {
-    for (int band = 0; band < maxBandCount; ++band)
-        bandAttachments[(size_t) band] = std::make_unique<BandAttachments> (
-            processor, band, [this] (float value, const juce::String& stem, BandParamType type, int index) {
-                bandParamChanged (value, stem, type, index);
-            });
+    for (auto& pending : pendingBands)
+        pending = -1;
 
+    refreshHeardValues();
     bandLockAttachment.sendInitialUpdate();
 }
 
 LockManager::~LockManager() = default;
 
+void LockManager::refreshHeardValues()
+{
+    for (int type = 0; type < bandParamTypeCount; ++type)
+        for (int band = 0; band < maxBandCount; ++band)
+            heardValues[(size_t) type][(size_t) band] = rawParameterValue (processor, lockedParameterId (type, band));
+}
+
 void LockManager::storeValues()
 {
     loadsAtSnapshot = processor.storedValueLoads.finishedLoads();
+    refreshHeardValues();
 
-    for (int band = 0; band < maxBandCount; ++band)
-        for (int type = 0; type < bandParamTypeCount; ++type)
-            snapshots[(size_t) type][(size_t) band] =
-                processor.parameters.getRawParameterValue (bandParameterId (lockedStems[(size_t) type].stem, band))->load();
+    for (int type = 0; type < bandParamTypeCount; ++type)
+        for (int band = 0; band < maxBandCount; ++band)
+            snapshots[(size_t) type][(size_t) band] = heardValues[(size_t) type][(size_t) band];
 }
 
 void LockManager::storeValuesAfterLoad()
 {
-    if (! processor.storedValueLoads.isLoading() && storedValuesLoadedSinceSnapshot())
-        storeValues();
+    if (processor.storedValueLoads.isLoading() || ! loadFinishedSinceSnapshot())
+        return;
+
+    loadsAtSnapshot = processor.storedValueLoads.finishedLoads();
+
+    for (int type = 0; type < bandParamTypeCount; ++type)
+        for (int band = 0; band < maxBandCount; ++band)
+            snapshots[(size_t) type][(size_t) band] = heardValues[(size_t) type][(size_t) band];
+
+    // Edits since the load were held back from the heard values; from now on they count.
+    refreshHeardValues();
 }
 
-bool LockManager::storedValuesLoadedSinceSnapshot() const
+bool LockManager::loadFinishedSinceSnapshot() const
 {
     return processor.storedValueLoads.finishedLoads() != loadsAtSnapshot;
 }
@@ -80,45 +101,69 @@ void LockManager::bandLockChanged (float value)
         storeValues();
 }
 
-void LockManager::bandParamChanged (float value, const juce::String& stem, BandParamType type, int band)
+bool LockManager::heard (size_t position, float value)
 {
-    if (busy)
-        return;
+    const auto type = position / maxBandCount;
+    const auto band = position % maxBandCount;
+    auto& heardValue = heardValues[type][band];
 
-    // Loaded values land as stored, and the snapshot is taken afresh once the load is over.
-    // A load on another thread reports its changes here later, when they may be all that
-    // this thread sees of it; the editor's tick takes the snapshot too, so that the next
-    // edit after a load propagates from the loaded values.
+    // Loaded values land as stored; the snapshot is taken from them once the load is over.
+    if (processor.storedValueLoads.isLoading())
+    {
+        heardValue = value;
+        return true;
+    }
+
+    if (propagatingThread.load() == juce::Thread::getCurrentThreadId())
+    {
+        heardValue = value;
+        return false;
+    }
+
+    // An edit right after a load moves the others from what the load left.
+    if (! loadFinishedSinceSnapshot())
+        heardValue = value;
+
+    pendingBands[type] = (int) band;
+    return true;
+}
+
+void LockManager::propagatePendingEdits()
+{
+    // A load on another thread is still landing; its values stay as they are stored.
     if (processor.storedValueLoads.isLoading())
         return;
 
-    if (storedValuesLoadedSinceSnapshot())
+    storeValuesAfterLoad();
+    propagatingThread = juce::Thread::getCurrentThreadId();
+
+    for (int type = 0; type < bandParamTypeCount; ++type)
     {
-        storeValues();
-        return;
+        const auto band = pendingBands[(size_t) type].exchange (-1);
+
+        if (locked && band >= 0)
+            propagate (type, band);
     }
 
-    busy = true;
+    propagatingThread = nullptr;
+}
 
-    if (locked)
+void LockManager::propagate (int type, int band)
+{
+    const auto& snapshot = snapshots[(size_t) type];
+    const auto lowerLimit = lockedStems[(size_t) type].lowerLimit;
+    // The offset is taken first, so a band back at its snapshot value puts the others
+    // back at theirs exactly.
+    const auto offset = rawParameterValue (processor, lockedParameterId (type, band)) - snapshot[(size_t) band];
+
+    for (int other = 0; other < maxBandCount; ++other)
     {
-        const auto& snapshot = snapshots[(size_t) type];
-        const auto lowerLimit = lockedStems[(size_t) type].lowerLimit;
-        // The offset is taken first, so a band back at its snapshot value puts the others
-        // back at theirs exactly.
-        const auto offset = value - snapshot[(size_t) band];
+        if (other == band)
+            continue;
 
-        for (int other = 0; other < maxBandCount; ++other)
-        {
-            if (other == band)
-                continue;
-
-            const auto target = juce::jlimit (lowerLimit, 1.0f, snapshot[(size_t) other] + offset);
-            // The parameter maps the plain value onto its normalised scale: (v + 1) / 2 for the
-            // bipolar ones, unchanged for mix and drive.
-            processor.setParameterPlainValue (stem + bandIds[(size_t) other], target);
-        }
+        const auto target = juce::jlimit (lowerLimit, 1.0f, snapshot[(size_t) other] + offset);
+        // The parameter maps the plain value onto its normalised scale: (v + 1) / 2 for the
+        // bipolar ones, unchanged for mix and drive.
+        processor.setParameterPlainValue (lockedParameterId (type, other), target);
     }
-
-    busy = false;
 }

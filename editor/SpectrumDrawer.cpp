@@ -12,7 +12,8 @@ SpectrumDrawer::CutoffHandle::CutoffHandle (KorvaneAudioProcessor& processor, co
                                             std::function<void (float)> valueChanged)
     : parameterId (id),
       label (processor, parameterById (processor, parameterId)),
-      attachment (parameterById (processor, parameterId), std::move (valueChanged))
+      attachment (parameterById (processor, parameterId), std::move (valueChanged)),
+      gesture (parameterById (processor, parameterId))
 {
 }
 
@@ -207,7 +208,7 @@ void SpectrumDrawer::mouseDown (const juce::MouseEvent& event)
         if (handle->visible && zone.contains (position))
         {
             draggedHandle = handle;
-            handle->attachment.beginGesture();
+            handle->gesture.begin();
             return;
         }
     }
@@ -223,7 +224,7 @@ void SpectrumDrawer::mouseUp (const juce::MouseEvent&)
 {
     if (draggedHandle != nullptr)
     {
-        draggedHandle->attachment.endGesture();
+        draggedHandle->gesture.end();
         draggedHandle = nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "editor/CutoffLabel.h"
 #include "engine/ColourTheme.h"
+#include "kit/ChangeGesture.h"
 #include "kit/FrequencyVisualizer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,6 +27,8 @@ public:
         juce::Rectangle<int> labelBounds;
         CutoffLabel label;
         juce::ParameterAttachment attachment;
+        // A drag's gesture, ended by the release or by the handle's end.
+        QM::ChangeGesture gesture;
         bool visible = true; // drawn and hit only while set
     };
 

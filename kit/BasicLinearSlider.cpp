@@ -128,6 +128,6 @@ namespace QM
     {
         look.parameterAttached = true;
         attachment.reset();
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterID, slider);
+        attachment = std::make_unique<SliderBinding> (state, parameterID, slider);
     }
 }

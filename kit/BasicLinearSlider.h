@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/SliderBinding.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,7 +59,7 @@ namespace QM
         // slider before the look it points to.
         LinearSlidersLook look;
         juce::Slider slider;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+        std::unique_ptr<SliderBinding> attachment;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasicLinearSlider)

@@ -5,7 +5,8 @@
 # engine tests, the spectrum display's and the preset and preference GUI tests
 # again under AddressSanitizer with UndefinedBehaviorSanitizer, the engine tests under ThreadSanitizer, the
 # audio path's equivalence tests with the portable (non-SSE2) lanes, and the
-# plug-in validators when they are at hand (see scripts/validate.sh).
+# plug-in validators when they are at hand (see scripts/validate.sh), also a short
+# pluginval run on the thread-sanitized module (scripts/validate-thread-sanitizer.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -32,7 +33,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 thread_sanitize_dir="$root/build-tsan"
 configure "$thread_sanitize_dir" -DKORVANE_SANITIZE_THREAD=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
-cmake --build "$thread_sanitize_dir" --parallel "$jobs" --target korvane_engine_tests
+cmake --build "$thread_sanitize_dir" --parallel "$jobs" --target korvane_engine_tests Korvane_VST3
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "$thread_sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
 
@@ -44,5 +45,7 @@ cmake --build "$scalar_dir" --parallel "$jobs" --target korvane_engine_tests
     --gtest_filter='*AudioPathEquivalence*:FloatLanes.*:MultibandCrossover.*:DistortionCurve*'
 
 "$root/scripts/validate.sh" "$build_dir"
+# The editor's parameter rules and the module's threads, as a host drives them.
+"$root/scripts/validate-thread-sanitizer.sh" "$thread_sanitize_dir"
 
 echo "All tests passed."

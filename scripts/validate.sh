@@ -9,23 +9,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build_dir="${1:?usage: scripts/validate.sh <build-dir>}"
-validators="${KORVANE_VALIDATORS:-$root/../shared/validators}"
-module="$build_dir/Korvane_artefacts/Release/VST3/Korvane.vst3"
-
-if [[ -n "${KORVANE_VALIDATORS:-}" && "$KORVANE_VALIDATORS" != /* ]]; then
-    echo "KORVANE_VALIDATORS must be an absolute path, not '$KORVANE_VALIDATORS'" >&2
-    exit 1
-fi
-
-if [[ ! -d "$validators" ]]; then
-    echo "Validators skipped: no folder $validators"
-    exit 0
-fi
-
-if [[ ! -d "$module" ]]; then
-    echo "No VST3 module at $module" >&2
-    exit 1
-fi
+find_validators "Validators"
+module="$(vst3_module "$build_dir")"
 
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT

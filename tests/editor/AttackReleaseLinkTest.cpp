@@ -1,3 +1,5 @@
+#include "EditorInternals.h"
+#include "NestedListenerProbe.h"
 #include "editor/AttackReleaseLink.h"
 #include "engine/KorvaneAudioProcessor.h"
 
@@ -50,6 +52,7 @@ namespace
             AttackReleaseLink link (processor, "Band2");
 
             processor.setParameterPlainValue (bandParameterId (testCase.switchedStem, 1), testCase.switchedOn ? 1.0f : 0.0f);
+            letParameterRulesAct();
 
             const auto after = switchesOf (processor, 1);
             EXPECT_EQ (after.attack, testCase.after.attack) << testCase.name;
@@ -70,5 +73,21 @@ namespace
         const auto after = switchesOf (processor, 3);
         EXPECT_TRUE (after.attack);
         EXPECT_FALSE (after.release);
+    }
+}
+
+namespace
+{
+    TEST (AttackReleaseLink, TheOtherSwitchGoesOffOutsideTheSwitchedOnesListener)
+    {
+        KorvaneAudioProcessor processor;
+        setSwitches (processor, 0, { false, true });
+        AttackReleaseLink link (processor, "Band1");
+        const auto writes = probeWritesAfterChange (*processor.parameters.getParameter (bandParameterId (ParameterIds::processRelease, 0)),
+                                                    *processor.parameters.getParameter (bandParameterId (ParameterIds::processAttack, 0)), 1.0f);
+
+        EXPECT_EQ (writes.heard, 1);
+        EXPECT_EQ (writes.heardInsideTheChangedOnesListener, 0);
+        EXPECT_FALSE (switchesOf (processor, 0).release);
     }
 }

@@ -4,6 +4,13 @@
 #include "editor/KorvaneAudioProcessorEditor.h"
 #include "editor/LockManager.h"
 
+// The editor's parameter rules answer a change on the message thread once the change is
+// over; this runs the message loop long enough for them to act.
+inline void letParameterRulesAct()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
 // Read access to the editor's layout, state and parts, for the unit tests.
 struct KorvaneAudioProcessorEditorInternals
 {

@@ -103,8 +103,8 @@ namespace
             EXPECT_EQ (limits->getFixedAspectRatio(), 2.0);
 
             editor->setSize (1000, 500);
-            EXPECT_EQ (storedWidth(), 1000) << "a resize writes the width";
         }
+        EXPECT_EQ (storedWidth(), 1000) << "the width at the close";
 
         EXPECT_EQ (openEditor()->getBounds(), Rect (0, 0, 1000, 500)) << "the next editor";
 
@@ -142,10 +142,88 @@ namespace
             c.make (file, document);
             const auto before = badxml::describe (file);
 
-            const auto editor = openEditor();
-            EXPECT_EQ (editor->getBounds(), Rect (0, 0, 800, 400)) << c.what;
-            editor->setSize (1000, 500);
+            {
+                const auto editor = openEditor();
+                EXPECT_EQ (editor->getBounds(), Rect (0, 0, 800, 400)) << c.what;
+                editor->setSize (1000, 500);
+            }
+            // Closed, the editor has written its settled width, or tried to.
             EXPECT_EQ (badxml::describe (file), before) << c.what;
+        }
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, TheWidthIsStoredOnceAResizeHasSettled)
+    {
+        auto editor = openEditor();
+
+        for (const auto width : { 820, 860, 900 })
+        {
+            editor->setSize (width, width / 2);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (WindowSizeKeeper::settleMilliseconds / 4);
+        }
+        EXPECT_EQ (storedWidth(), 800) << "not at each step of a drag";
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2 * WindowSizeKeeper::settleMilliseconds);
+        EXPECT_EQ (storedWidth(), 900) << "once it has settled";
+    }
+
+    // The layout of an editor of the allowed size, moved to where the imposed bounds centre it.
+    struct PlacedLayout
+    {
+        std::array<Rect, maxBandCount> bandPanels;
+        Rect spectrum, topBar, bottomBar, settingsPanel;
+    };
+
+    PlacedLayout layoutOf (const KorvaneAudioProcessorEditorInternals& editor, juce::Point<int> offset = {})
+    {
+        PlacedLayout layout;
+        for (int band = 0; band < maxBandCount; ++band)
+            layout.bandPanels[(size_t) band] = editor.bandPanel (band).getBounds() - offset;
+        layout.spectrum = editor.spectrum().getBounds() - offset;
+        layout.topBar = editor.topBar().getBounds() - offset;
+        layout.bottomBar = editor.bottomBar().getBounds() - offset;
+        layout.settingsPanel = editor.settingsPanel().getBounds() - offset;
+        return layout;
+    }
+
+    TEST_F (KorvaneAudioProcessorEditorTest, AnImposedSizeShowsTheLargestAllowedLayoutAndAsksForItsSize)
+    {
+        // Imposed bounds, then where the allowed 2:1 area lies within them.
+        const std::pair<Rect, Rect> cases[] {
+            { Rect (0, 0, 900, 700), Rect (0, 125, 900, 450) },    { Rect (0, 0, 1000, 300), Rect (200, 0, 600, 300) },
+            { Rect (0, 0, 1800, 934), Rect (150, 92, 1500, 750) }, { Rect (0, 0, 1150, 500), Rect (75, 0, 1000, 500) },
+            { Rect (0, 0, 300, 200), Rect (0, 0, 502, 251) },      { Rect (0, 0, 800, 403), Rect (0, 1, 800, 400) },
+        };
+
+        for (const auto& [imposed, allowed] : cases)
+        {
+            const auto what = imposed.toString().toStdString();
+            storeWidth (800);
+            KorvaneAudioProcessor reference;
+            KorvaneAudioProcessorEditor referenceEditor (reference);
+            referenceEditor.setSize (allowed.getWidth(), allowed.getHeight());
+            const auto expected = layoutOf (KorvaneAudioProcessorEditorInternals (referenceEditor));
+
+            {
+                auto editor = openEditor();
+                const KorvaneAudioProcessorEditorInternals internals (*editor);
+                // As the plug-in client sets it when the host imposes a size: no constrainer.
+                editor->setBounds (imposed);
+                const auto shown = layoutOf (internals, allowed.getPosition());
+
+                for (int band = 0; band < maxBandCount; ++band)
+                    EXPECT_EQ (shown.bandPanels[(size_t) band], expected.bandPanels[(size_t) band]) << what << ", band " << band;
+                EXPECT_EQ (shown.spectrum, expected.spectrum) << what;
+                EXPECT_EQ (shown.topBar, expected.topBar) << what;
+                EXPECT_EQ (shown.bottomBar, expected.bottomBar) << what;
+                EXPECT_EQ (shown.settingsPanel, expected.settingsPanel) << what;
+
+                // Once the host's call is over, the editor asks for the allowed size.
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                EXPECT_EQ (editor->getBounds(), allowed.withPosition (0, 0)) << what;
+            }
+
+            EXPECT_EQ (storedWidth(), allowed.getWidth()) << what << ": stored";
         }
     }
 

@@ -1,4 +1,5 @@
 #include "EditorInternals.h"
+#include "NestedListenerProbe.h"
 #include "engine/KorvaneAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ namespace
             for (const auto& move : testCase.moves)
             {
                 fresh.setParameterPlainValue (bandParameterId (testCase.stem, move.band), move.value);
+                letParameterRulesAct();
                 expectValues (bandValues (fresh, testCase.stem), move.expected, testCase.name);
             }
         }
@@ -101,9 +103,11 @@ namespace
         auto* band2 = processor.parameters.getParameter (bandParameterId (ParameterIds::input, 1));
 
         processor.setParameterPlainValue (bandParameterId (ParameterIds::input, 0), -1.0f);
+        letParameterRulesAct();
         EXPECT_NEAR (band2->getValue(), 0.5f, 1.0e-6f);
 
         processor.setParameterPlainValue (bandParameterId (ParameterIds::input, 0), 0.6f);
+        letParameterRulesAct();
         EXPECT_NEAR (band2->getValue(), 1.0f, 1.0e-6f);
     }
 
@@ -113,15 +117,18 @@ namespace
         setBandValues (processor, ParameterIds::drive, { 0.1f, 0.2f, 0.3f, 0.4f });
 
         processor.setParameterPlainValue (bandParameterId (ParameterIds::drive, 0), 0.6f);
+        letParameterRulesAct();
         expectValues (bandValues (processor, ParameterIds::drive), { 0.6f, 0.2f, 0.3f, 0.4f }, "lock off");
 
         setLock (processor, true);
         processor.setParameterPlainValue (bandParameterId (ParameterIds::drive, 0), 0.7f);
+        letParameterRulesAct();
         expectValues (bandValues (processor, ParameterIds::drive), { 0.7f, 0.3f, 0.4f, 0.5f }, "locked later");
 
         // Switching the lock off keeps the snapshot but stops the propagation.
         setLock (processor, false);
         processor.setParameterPlainValue (bandParameterId (ParameterIds::drive, 1), 0.9f);
+        letParameterRulesAct();
         expectValues (bandValues (processor, ParameterIds::drive), { 0.7f, 0.9f, 0.4f, 0.5f }, "lock off again");
         EXPECT_FLOAT_EQ (LockManagerInternals::snapshot (lock, LockManager::drive, 1), 0.2f);
     }
@@ -133,6 +140,7 @@ namespace
 
         LockManager lock (processor);
         processor.setParameterPlainValue (bandParameterId (ParameterIds::mix, 3), 0.8f);
+        letParameterRulesAct();
 
         expectValues (bandValues (processor, ParameterIds::mix), { 0.2f, 0.4f, 0.6f, 0.8f }, "lock on when built");
     }
@@ -159,6 +167,7 @@ namespace
             auto* parameter = processor.parameters.getParameter (id);
             parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
         }
+        letParameterRulesAct();
 
         for (int index = 0; index < parameterCount; ++index)
         {
@@ -215,7 +224,52 @@ namespace
             // The editor's tick after the load; the next edit moves the bands from the loaded values.
             lock.storeValuesAfterLoad();
             target.setParameterPlainValue (bandParameterId (ParameterIds::drive, 1), 0.2f);
+            letParameterRulesAct();
             expectValues (bandValues (target, ParameterIds::drive), { 1.0f, 0.2f, 0.6f, 0.4f }, where + ", then edited");
+        }
+    }
+}
+
+namespace
+{
+    TEST_F (LockManagerTest, TheOtherBandsMoveOutsideTheMovedBandsListener)
+    {
+        LockManager lock (processor);
+        setLock (processor, true);
+        const auto writes = probeWritesAfterChange (*processor.parameters.getParameter (bandParameterId (ParameterIds::drive, 1)),
+                                                    *processor.parameters.getParameter (bandParameterId (ParameterIds::drive, 0)), 0.3f);
+
+        EXPECT_EQ (writes.heard, 1);
+        EXPECT_EQ (writes.heardInsideTheChangedOnesListener, 0);
+    }
+
+    TEST_F (LockManagerTest, AnEditRightAfterALoadMovesTheOthersFromTheLoadedValues)
+    {
+        KorvaneAudioProcessor source;
+        setBandValues (source, ParameterIds::drive, { 0.2f, 0.4f, 0.6f, 0.8f });
+        setLock (source, true);
+        juce::MemoryBlock state;
+        source.getStateInformation (state);
+
+        for (const bool onAnotherThread : { false, true })
+        {
+            KorvaneAudioProcessor target;
+            LockManager lock (target);
+            setBandValues (target, ParameterIds::drive, { 0.5f, 0.5f, 0.5f, 0.5f });
+            setLock (target, true);
+            letParameterRulesAct();
+
+            if (onAnotherThread)
+                std::thread ([&] { target.setStateInformation (state.getData(), (int) state.getSize()); }).join();
+            else
+                target.setStateInformation (state.getData(), (int) state.getSize());
+
+            // No tick of the editor in between.
+            target.setParameterPlainValue (bandParameterId (ParameterIds::drive, 0), 0.3f);
+            letParameterRulesAct();
+
+            expectValues (bandValues (target, ParameterIds::drive), { 0.3f, 0.5f, 0.7f, 0.9f },
+                          onAnotherThread ? "restored on another thread" : "restored");
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "editor/LockManager.h"
+#include "EditorInternals.h"
 #include "editor/PresetParameterIds.h"
 #include "editor/TopBarPresetSelector.h"
 
@@ -276,6 +276,7 @@ namespace
             // After the editor's next tick, an edit moves the other bands from the loaded values.
             lock.storeValuesAfterLoad();
             setPlain (bandParameterId (ParameterIds::drive, 0), c.drives[0] + 0.05f);
+            letParameterRulesAct();
             EXPECT_NEAR (plain (bandParameterId (ParameterIds::drive, 3)), c.drives[3] + 0.05f, 1.0e-6f) << c.what;
         }
     }

@@ -2,8 +2,8 @@
 // Prepares a processor at 48 kHz, runs a few hundred milliseconds of a test signal through
 // it so that meters and curves show real values, opens the editor on it and writes one PNG
 // of the whole editor per colour theme and size (the "Custom" theme with colours from the
-// preferences), the settings overlay and the custom-theme menu in two themes each, and one
-// with Bypass All on.
+// preferences), the settings overlay and the custom-theme menu in two themes each, sizes
+// that a host imposes off the 2:1 ratio or beyond the limits, and one with Bypass All on.
 
 #include "editor/KorvaneAudioProcessorEditor.h"
 #include "editor/SettingsPanel.h"
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -182,6 +183,16 @@ int main (int argc, char* argv[])
         processor.currentThemeIndex = 0;
         processor.setParameterPlainValue (ParameterIds::bypassAll, 1.0f);
         allWritten &= snapshot (*editor, timer, folder.getChildFile ("bypass-all-800x400.png"));
+        processor.setParameterPlainValue (ParameterIds::bypassAll, 0.0f);
+
+        // Set as a host's wrapper sets them, past the constrainer; drawn before the editor's
+        // request for the allowed size back is answered.
+        for (const auto& [theme, width, height] : { std::tuple { 0, 900, 700 }, std::tuple { 1, 1800, 934 }, std::tuple { 0, 1000, 300 } })
+        {
+            processor.currentThemeIndex = theme;
+            editor->setBounds (0, 0, width, height);
+            allWritten &= snapshot (*editor, timer, folder.getChildFile ("imposed-" + juce::String (width) + "x" + juce::String (height) + ".png"));
+        }
 
         // As a host's wrapper does before it deletes the editor.
         processor.editorBeingDeleted (editor.get());
