@@ -48,6 +48,13 @@ namespace QM
         {
             return 20.0f * std::log10 (std::max (magnitude, smallestMagnitude));
         }
+
+        // A bin position as a whole bin, limited so that the bins beside it stay within int
+        // at any positive rate.
+        int wholeBin (float binPosition)
+        {
+            return (int) juce::jlimit (0.0f, (float) (1 << 30), binPosition);
+        }
     }
 
     FrequencyVisualizer::Analyser::Analyser (float floor, float top)
@@ -92,7 +99,7 @@ namespace QM
         a.lastBin = a.binRange.convertFrom0to1 (1.0f);
         // One bin past 20 kHz, but never past the last level: below about 20 kHz of sample
         // rate the top of the axis lies beyond the transform's bins.
-        a.lastUpdatedBin = std::min ((int) (a.lastBin + 1.0f), fftSize - 1);
+        a.lastUpdatedBin = (int) std::min (a.lastBin + 1.0f, (float) (fftSize - 1));
         // Bin 0 has a tilt of minus infinity: it stays at the floor.
         for (int k = 0; k < fftSize; ++k)
             a.tiltDb[(size_t) k] = tiltPerOctaveDb * std::log2 ((float) k * a.binWidthHz / 1000.0f);
@@ -160,9 +167,10 @@ namespace QM
             const float level = decibels (a.fftBuffer[(size_t) k]) - fullScaleDb + a.tiltDb[(size_t) k];
             const float normalised = (juce::jlimit (a.floorDb, a.topDb, level) - a.floorDb) / span;
 
+            // Rises at once, falls at the decay rate, but never below what the bin reads now:
+            // a level that holds is drawn where it is, frame after frame.
             auto& shown = a.levels[(size_t) k];
-            const float next = normalised > shown ? normalised : (shown > 0.0f ? shown - decayPerFrame : shown);
-            shown = juce::jlimit (0.0f, 1.0f, next);
+            shown = juce::jlimit (0.0f, 1.0f, std::max (normalised, shown - decayPerFrame));
         }
     }
 
@@ -184,10 +192,11 @@ namespace QM
 
         const float left = curveArea.getX();
         const float right = left + curveWidth;
-        float x = left;
 
-        for (int step = 0; step <= pathSteps && x <= right; ++step, x += pointSpacing)
+        // The last step lands on the right edge itself, where the top span's peak stands.
+        for (int step = 0; step <= pathSteps; ++step)
         {
+            const float x = step == pathSteps ? right : left + (float) step * pointSpacing;
             const float y = curveYAt (x, (x - left) / curveWidth);
 
             if (step == 0)
@@ -214,10 +223,15 @@ namespace QM
         return left + curveWidth * a.binRange.convertTo0to1 (binPosition);
     }
 
+    // Limited before the conversion: at a rate of a few hertz positions exceed any int.
+    int FrequencyVisualizer::levelIndex (double binPosition)
+    {
+        return (int) juce::jlimit (0.0, (double) (fftSize - 1), binPosition);
+    }
+
     float FrequencyVisualizer::levelAt (float binPosition) const
     {
-        const int index = juce::jlimit (0, fftSize - 1, (int) binPosition);
-        return analyser.levels[(size_t) index];
+        return analyser.levels[(size_t) levelIndex (binPosition)];
     }
 
     float FrequencyVisualizer::singleBinY (float binPosition)
@@ -232,12 +246,14 @@ namespace QM
     {
         auto& a = analyser;
         float peak = 0.0f;
+        // Counted in whole steps over the levels there are: past 2^24 a float position
+        // stepped by one stands still, and every position past the last level reads it.
+        const double steps = std::floor ((double) lastPositionOfSpan - (double) a.lastBinPosition);
 
-        for (float position = a.lastBinPosition + 1.0f; lastPositionOfSpan >= position;)
-        {
-            position += 1.0f;
-            peak = std::max (peak, levelAt (position));
-        }
+        if (steps >= 1.0)
+            for (int index = levelIndex (a.lastBinPosition + 2.0), last = levelIndex (a.lastBinPosition + 1.0 + steps);
+                 index <= last; ++index)
+                peak = std::max (peak, a.levels[(size_t) index]);
 
         a.lastBinPosition = lastPositionOfSpan;
         return curveArea.getY() + curveHeight - curveHeight * peak;
@@ -255,10 +271,10 @@ namespace QM
         if (nextBinX - points[2].x < minPointSpacing)
         {
             // Bins crowd together here: space the points and let each carry its span's peak.
+            // A span reaching past the axis ends at its right edge, so that its peak is drawn.
             const float left = curveArea.getX();
-            const float x = points[2].x + minPointSpacing;
-            const float proportion = (juce::jlimit (left, left + curveWidth, x) - left) / curveWidth;
-            points[3] = { x, peakY (analyser.binRange.convertFrom0to1 (proportion)) };
+            const float x = juce::jlimit (left, left + curveWidth, points[2].x + minPointSpacing);
+            points[3] = { x, peakY (analyser.binRange.convertFrom0to1 ((x - left) / curveWidth)) };
         }
         else
         {
@@ -270,7 +286,7 @@ namespace QM
     {
         auto& a = analyser;
         auto& points = a.controlPoints;
-        const int bin = (int) a.binRange.convertFrom0to1 (proportion);
+        const int bin = wholeBin (a.binRange.convertFrom0to1 (proportion));
 
         if (a.curveStart)
         {
@@ -286,8 +302,10 @@ namespace QM
             advanceControlPoints (bin);
         }
 
-        // Uniform Catmull-Rom spline through P1 and P2.
-        const float t = (x - points[1].x) / (points[2].x - points[1].x);
+        // Uniform Catmull-Rom spline through P1 and P2. Far up the bins (at a rate of a
+        // fraction of a hertz) neighbouring bins share one float position and one x.
+        const float gap = points[2].x - points[1].x;
+        const float t = gap > 0.0f ? (x - points[1].x) / gap : 1.0f;
         const float t2 = t * t, t3 = t2 * t;
         const float y = 0.5f * ((-t3 + 2.0f * t2 - t) * points[0].y
                                 + (3.0f * t3 - 5.0f * t2 + 2.0f) * points[1].y

@@ -87,6 +87,7 @@ namespace QM
         float binToX (float binPosition) const;
         float singleBinY (float binPosition);
         float peakY (float lastPositionOfSpan);
+        static int levelIndex (double binPosition);
         float levelAt (float binPosition) const;
         float curveYAt (float x, float proportion);
         void advanceControlPoints (int bin);

@@ -11,15 +11,20 @@ namespace QM
     // Message thread only.
     juce::Font getUIFont (float height);
 
-    // A font on the typeface made from TrueType bytes, or the framework's default
-    // font when no usable typeface can be made from them.
+    // The typeface made from TrueType or OpenType bytes (of a font collection, its first
+    // face), or null when no usable typeface can be made from them.
+    juce::Typeface::Ptr makeTypefaceFromData (const void* data, size_t sizeInBytes);
+
+    // A font on the typeface made from such bytes, or the framework's default font
+    // when no usable typeface can be made from them.
     juce::Font makeFontFromTypefaceData (const void* data, size_t sizeInBytes);
 
     // Whether the UI font has a glyph of its own for every character of the text.
     bool uiFontCanShow (const juce::String& text);
 
     // The font to draw user text in, such as a preset name: the given font, or, when
-    // that is the UI font and the text holds characters it lacks, the framework's
-    // default sans-serif font at the same height, so that the text stays readable.
+    // that is the UI font and the text holds characters it lacks, an installed font
+    // that has them (see findInstalledTypefaceFor), and the framework's default
+    // sans-serif font only when there is none; at the same height either way.
     juce::Font fontForText (const juce::Font& font, const juce::String& text);
 }

@@ -13,6 +13,7 @@ packages=(
     libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    fonts-wqy-microhei # a small CJK font, for the tests and pictures of text the UI font lacks
 )
 
 for argument in "$@"; do

@@ -26,10 +26,11 @@ cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests k
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
 # The spectrum display reads its bins by index at every sample rate a host may run at;
-# preset and preference files come from outside, bad ones included.
+# preset and preference files come from outside, bad ones included; the UI font and its
+# fallback read font bytes and collection headers.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run --auto-servernum "$sanitize_dir/tests/korvane_gui_tests" --gtest_brief=1 \
-    --gtest_filter='HannWindow.*:FrequencyVisualizer.*:SpectrumDrawerTest.*:SpectrumAnalyzerTest.*:CutoffLabelTest.*:PresetFile.*:PresetNames.*:PresetList.*:PresetSelectorTest.*:TopBarPresetSelector*:PreferencesStoreTest.*:CustomThemeMenuTest.*'
+    --gtest_filter='HannWindow.*:FrequencyVisualizer.*:SpectrumDrawerTest.*:SpectrumAnalyzerTest.*:CutoffLabelTest.*:PresetFile.*:PresetNames.*:PresetList.*:PresetSelectorTest.*:TopBarPresetSelector*:PreferencesStoreTest.*:CustomThemeMenuTest.*:EmbeddedResources.*:UIFont.*:FontCoverage.*:FallbackTypeface.*'
 
 thread_sanitize_dir="$root/build-tsan"
 configure "$thread_sanitize_dir" -DKORVANE_SANITIZE_THREAD=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF

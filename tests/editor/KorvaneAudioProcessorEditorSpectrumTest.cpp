@@ -48,9 +48,14 @@ TEST_F (KorvaneAudioProcessorEditorSpectrumTest, EachTickRunsOneAnalyserFrameAtT
     EXPECT_GT (analyser.levels[(size_t) bin], 0.7f);
     EXPECT_LT (analyser.levels[(size_t) (4 * bin)], 0.1f);
 
-    // The next frame with nothing new analyses the same window, which is no rise: the
-    // level falls by one frame's decay at the editor's 60 frames per second.
+    // The next frame with nothing new analyses the same window: the level holds. After
+    // a window of silence it falls by one frame's decay at the editor's 60 frames per second.
     const float level = analyser.levels[(size_t) bin];
+    editor.timerCallback();
+    EXPECT_FLOAT_EQ (analyser.levels[(size_t) bin], level);
+
+    for (int n = 0; n < 8192; ++n)
+        processor.analyserQueue.tryPush (0.0f);
     editor.timerCallback();
     EXPECT_NEAR (analyser.levels[(size_t) bin], level - 0.01f, 1e-6f);
 }

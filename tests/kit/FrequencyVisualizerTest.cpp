@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <deque>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace
@@ -62,6 +66,13 @@ namespace
     }
 
     std::vector<float> silence() { return std::vector<float> ((size_t) size, 0.0f); }
+
+    // The amplitude of a sine at a bin centre that reads the given level of the span (0..1).
+    double amplitudeForLevel (double hz, double level)
+    {
+        const double tilt = 3.5 * std::log2 (hz / 1000.0);
+        return std::pow (10.0, (-100.0 + 90.0 * level + 6.0206 - tilt) / 20.0);
+    }
 
     std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
     {
@@ -269,10 +280,8 @@ TEST (FrequencyVisualizer, PeaksStandAtTheirFrequencyOnTheLogarithmicAxisWithThe
     for (const auto& c : { Case { 100.0 }, Case { 10000.0 } })
     {
         Fixture fixture;
-        const double tilt = 3.5 * std::log2 (c.hz / 1000.0);
-        const double amplitude = std::pow (10.0, (-46.0 + 6.0206 - tilt) / 20.0);
         const int bin = (int) std::lround (c.hz * size / 44100.0);
-        fixture.feed (sine (bin * 44100.0 / size, 44100.0, amplitude));
+        fixture.feed (sine (bin * 44100.0 / size, 44100.0, amplitudeForLevel (bin * 44100.0 / size, 0.6)));
 
         const auto area = fixture.visualizer.getCurveArea();
         const auto points = pointsOf (fixture.visualizer.createCurvePath());
@@ -309,4 +318,92 @@ TEST (FrequencyVisualizer, LetsMouseClicksThrough)
     fixture.visualizer.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);
     EXPECT_FALSE (children);
+}
+
+// The last span's peak belongs at the path's end, where the axis reaches 20 kHz.
+TEST (FrequencyVisualizer, TonesInTheTopSpanStandAtTheirLevel)
+{
+    constexpr double rate = 48000.0;
+    const int firstBin = (int) std::ceil (19300.0 * size / rate), lastBin = (int) (20000.0 * size / rate);
+    juce::StringArray misdrawn;
+
+    for (int bin = firstBin; bin <= lastBin; ++bin)
+    {
+        Fixture fixture;
+        fixture.visualizer.setSampleRate ((float) rate);
+        const double hz = bin * rate / size;
+        fixture.feed (sine (hz, rate, amplitudeForLevel (hz, 0.6)));
+
+        const auto area = fixture.visualizer.getCurveArea();
+        const auto points = pointsOf (fixture.visualizer.createCurvePath());
+        const float expectedY = area.getBottom() - area.getHeight() * 0.6f;
+        const float highest = highestYBetween (points, xOf (fixture.visualizer, (float) hz) - 6.0f, area.getRight());
+
+        if (std::abs (highest - expectedY) > 0.03f * area.getHeight())
+            misdrawn.add (juce::String (hz, 1) + " Hz at y " + juce::String (highest, 1) + " for " + juce::String (expectedY, 1));
+    }
+
+    EXPECT_TRUE (misdrawn.isEmpty()) << misdrawn.size() << " of " << lastBin - firstBin + 1 << " tones misdrawn: "
+                                     << misdrawn.joinIntoString (", ");
+}
+
+// A frame at a few hertz puts the axis beyond 2^24 bins, where a float position
+// stepped by one no longer moves.
+TEST (FrequencyVisualizer, FramesEndAtSampleRatesOfAFewHertz)
+{
+    for (const float rate : { 9.5f, 5.0f, 1.0f, 0.001f })
+    {
+        auto frame = std::async (std::launch::async, [rate]
+        {
+            Fixture fixture;
+            fixture.visualizer.setSampleRate (rate);
+            fixture.feed (noise());
+            return pointsOf (fixture.visualizer.createCurvePath());
+        });
+
+        if (frame.wait_for (std::chrono::seconds (20)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "a frame at " << rate << " Hz does not end";
+            std::quick_exit (1); // the frame's thread cannot be stopped
+        }
+
+        const auto points = frame.get();
+        EXPECT_GE (points.size(), 500u) << rate;
+        for (const auto& point : points)
+            ASSERT_TRUE (point.y >= 0.0f && point.y <= 120.0f) << rate;
+    }
+}
+
+TEST (FrequencyVisualizer, ASteadySineDrawsASteadyCurve)
+{
+    // A 1 kHz sine that goes on across frames, 800 new samples a frame, at 48 kHz and
+    // 60 fps. Once the splash of its onset has left the window and fallen to the floor
+    // (100 frames at most), every frame draws the same curve.
+    constexpr int frames = 130, settled = 120, perFrame = 800;
+    struct Case { double amplitude; };
+    for (const auto& c : { Case { 0.1 }, Case { 1.0 } })
+    {
+        Fixture fixture;
+        fixture.visualizer.setSampleRate (48000.0f);
+        const auto signal = sine (1000.0, 48000.0, c.amplitude, frames * perFrame);
+        std::vector<juce::Point<float>> previous;
+        float largestMove = 0.0f;
+
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            fixture.feed ({ signal.begin() + frame * perFrame, signal.begin() + (frame + 1) * perFrame });
+            const auto points = pointsOf (fixture.visualizer.createCurvePath());
+
+            if (frame > settled)
+            {
+                ASSERT_EQ (points.size(), previous.size());
+                for (size_t i = 0; i < points.size(); ++i)
+                    largestMove = std::max (largestMove, std::abs (points[i].y - previous[i].y));
+            }
+
+            previous = points;
+        }
+
+        EXPECT_LT (largestMove, 0.05f) << c.amplitude;
+    }
 }

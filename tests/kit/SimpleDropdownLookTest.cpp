@@ -180,27 +180,32 @@ namespace
         EXPECT_LE (ink.getRight(), 10 + 85 + 1);
     }
 
-    TEST_F (SimpleDropdownLookTest, TextTheUIFontLacksIsDrawnInTheDefaultSansFont)
+    TEST_F (SimpleDropdownLookTest, TextTheUIFontLacksIsDrawnInAnInstalledFontThatHasIt)
     {
-        const auto greek = juce::String::fromUTF8 ("\xce\xbb-Pad \xce\xa9");
+        // Chinese, which the default sans-serif font lacks too; scripts/setup.sh installs a CJK font.
+        const auto chinese = juce::String::fromUTF8 ("\xe6\xb8\xa9\xe6\x9a\x96 Pad");
+        const auto installed = QM::fontForText (QM::getUIFont (20.0f), chinese);
         const juce::Font sans (juce::Font::getDefaultSansSerifFontName(), 20.0f, juce::Font::plain);
         const juce::Rectangle<int> area { 0, 0, 200, 40 };
 
+        look.itemFont = installed;
+        const auto inInstalledFont = drawItem (area, chinese, false, false);
         look.itemFont = sans;
-        const auto greekInSans = drawItem (area, greek, false, false);
+        const auto inSans = drawItem (area, chinese, false, false);
         const auto latinInSans = drawItem (area, "Warm", false, false);
         look.itemFont = QM::getUIFont (20.0f);
-        const auto greekFromUIFont = drawItem (area, greek, false, false);
+        const auto fromUIFont = drawItem (area, chinese, false, false);
         const auto latinFromUIFont = drawItem (area, "Warm", false, false);
 
-        EXPECT_GT (guitest::countPixels (greekFromUIFont, guitest::anyInk()), 0);
-        EXPECT_TRUE (guitest::samePixels (greekFromUIFont, greekInSans));
+        EXPECT_GT (guitest::countPixels (fromUIFont, guitest::anyInk()), 0);
+        EXPECT_TRUE (guitest::samePixels (fromUIFont, inInstalledFont));
+        EXPECT_FALSE (guitest::samePixels (fromUIFont, inSans));
         EXPECT_FALSE (guitest::samePixels (latinFromUIFont, latinInSans));
 
         look.boxFont = QM::getUIFont (20.0f);
-        box.setTextWhenNothingSelected (greek);
+        box.setTextWhenNothingSelected (chinese);
         guitest::paint (box);
-        EXPECT_EQ (label().getFont().getTypefaceName(), sans.getTypefaceName());
+        EXPECT_EQ (label().getFont().getTypefacePtr(), installed.getTypefacePtr());
 
         box.setTextWhenNothingSelected ("Warm");
         box.setSelectedId (1, juce::dontSendNotification);

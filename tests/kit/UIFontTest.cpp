@@ -1,8 +1,11 @@
 #include "kit/EmbeddedResources.h"
+#include "kit/FallbackTypeface.h"
 #include "kit/FontCoverage.h"
 #include "kit/UIFont.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -178,16 +181,14 @@ namespace
         EXPECT_FALSE (whole.covers (0x1F600)); // beyond the basic plane
     }
 
-    TEST (UIFont, TextTheUIFontLacksIsDrawnInTheDefaultSansFont)
+    TEST (UIFont, OnlyTextTheUIFontLacksLeavesIt)
     {
         const auto ui = QM::getUIFont (18.0f);
         const juce::Font other ("Some Other Font", 18.0f, juce::Font::plain);
-        const auto sansName = juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::plain).getTypefaceName();
 
         const struct { const char* what; juce::Font font; const char* utf8; juce::String typeface; } cases[] {
             { "Latin in the UI font", ui, "Warm", "Days One" },
             { "Cyrillic in the UI font", ui, "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9", "Days One" },
-            { "Greek in the UI font", ui, "\xce\xbb-Pad", sansName },
             { "Greek in another font", other, "\xce\xbb-Pad", other.getTypefaceName() },
         };
 
@@ -196,6 +197,143 @@ namespace
             const auto chosen = QM::fontForText (c.font, juce::String::fromUTF8 (c.utf8));
             EXPECT_EQ (chosen.getTypefaceName(), c.typeface) << c.what;
             EXPECT_FLOAT_EQ (chosen.getHeight(), 18.0f) << c.what;
+        }
+    }
+}
+
+namespace
+{
+    // Whether the font draws each character of the text with a glyph of its own rather
+    // than its missing-glyph shape (that of a character no font has).
+    bool hasGlyphsFor (const juce::Font& font, const juce::String& text)
+    {
+        const auto missing = outlineOf (font, juce::String::charToString ((juce::juce_wchar) 0x10FFFD)).toString();
+
+        for (auto t = text.getCharPointer(); ! t.isEmpty();)
+        {
+            const auto character = t.getAndAdvance();
+            const auto outline = outlineOf (font, juce::String::charToString (character));
+
+            if (character != ' ' && (outline.isEmpty() || outline.toString() == missing))
+                return false;
+        }
+
+        return true;
+    }
+
+    // scripts/setup.sh installs a small CJK font (WenQuanYi Micro Hei) for this.
+    TEST (UIFont, TextTheUIFontLacksIsDrawnInAnInstalledFontThatHasIt)
+    {
+        const auto ui = QM::getUIFont (24.0f);
+        const struct { const char* what; const char* utf8; } cases[] {
+            { "Chinese", "\xe6\xb8\xa9\xe6\x9a\x96\xe7\xa3\x81\xe5\xb8\xa6" },       // warm tape
+            { "Chinese and Latin", "Pad \xe6\x97\xa5\xe6\x9c\xac 2" },
+            { "Japanese kana", "\xe3\x81\x82\xe3\x81\x9f\xe3\x81\x9f\xe3\x81\x8b\xe3\x81\x84" },
+            { "Korean", "\xeb\x94\xb0\xeb\x9c\xbb\xed\x95\x9c" },
+            { "emoji", "\xf0\x9f\x98\x80 Fun" },
+            { "Greek", "\xce\xbb-Pad \xce\xa9" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto text = juce::String::fromUTF8 (c.utf8);
+            ASSERT_FALSE (QM::uiFontCanShow (text)) << c.what;
+
+            const auto chosen = QM::fontForText (ui, text);
+            EXPECT_TRUE (hasGlyphsFor (chosen, text)) << c.what << " in " << chosen.getTypefaceName();
+            EXPECT_FLOAT_EQ (chosen.getHeight(), 24.0f) << c.what;
+            EXPECT_EQ (QM::fontForText (ui, text).getTypefacePtr(), chosen.getTypefacePtr()) << c.what; // kept
+        }
+
+        // The premise: the default sans-serif font lacks these.
+        const juce::Font sans (juce::Font::getDefaultSansSerifFontName(), 24.0f, juce::Font::plain);
+        EXPECT_FALSE (hasGlyphsFor (sans, juce::String::fromUTF8 (cases[0].utf8)));
+    }
+
+    TEST (UIFont, CharactersNoInstalledFontHasFallBackToTheDefaultSansFont)
+    {
+        const auto sansName = juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::plain).getTypefaceName();
+        // Private-use characters of the last plane.
+        const auto unassigned = juce::String::charToString ((juce::juce_wchar) 0x10FFFD) + juce::String::charToString ((juce::juce_wchar) 0x10FFFC);
+
+        EXPECT_EQ (QM::findInstalledTypefaceFor (unassigned), nullptr);
+        EXPECT_EQ (QM::fontForText (QM::getUIFont (18.0f), unassigned).getTypefaceName(), sansName);
+    }
+
+    juce::MemoryBlock bigEndianWords (std::initializer_list<std::uint32_t> words)
+    {
+        juce::MemoryOutputStream out;
+        for (auto word : words)
+            out.writeIntBigEndian ((int) word);
+        return out.getMemoryBlock();
+    }
+
+    // A collection of the UI font alone: the header, then the font with its table offsets
+    // moved past the header, as they count from the start of the collection.
+    juce::MemoryBlock collectionOfTheUIFont (std::uint32_t faces, std::uint32_t firstOffset)
+    {
+        int size = 0;
+        const auto* font = reinterpret_cast<const unsigned char*> (QM::lookupEmbeddedResource ("days_one_ttf", size));
+        auto bytes = bigEndianWords ({ 0x74746366u /* 'ttcf' */, 0x00010000u, faces, firstOffset });
+        const auto headerSize = (std::uint32_t) bytes.getSize();
+        bytes.append (font, (size_t) size);
+
+        auto* directory = static_cast<unsigned char*> (bytes.getData()) + headerSize;
+        const int tables = (directory[4] << 8) | directory[5];
+        for (int t = 0; t < tables; ++t)
+        {
+            auto* offset = directory + 12 + 16 * t + 8;
+            const auto moved = juce::ByteOrder::bigEndianInt (offset) + headerSize;
+            const auto movedBigEndian = juce::ByteOrder::swapIfLittleEndian (moved);
+            std::memcpy (offset, &movedBigEndian, 4);
+        }
+
+        return bytes;
+    }
+
+    TEST (UIFont, FontCollectionsGiveTheirFirstFace)
+    {
+        const struct { const char* what; juce::MemoryBlock bytes; bool usable; } cases[] {
+            { "one face", collectionOfTheUIFont (1, 16), true },
+            { "no faces", collectionOfTheUIFont (0, 16), false },
+            { "face offset past the end", collectionOfTheUIFont (1, 0x7FFFFFF0u), false },
+            { "face offset into the header", collectionOfTheUIFont (1, 4), false },
+            { "header only", bigEndianWords ({ 0x74746366u, 0x00010000u, 1 }), false },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto typeface = QM::makeTypefaceFromData (c.bytes.getData(), c.bytes.getSize());
+            EXPECT_EQ (typeface != nullptr, c.usable) << c.what;
+            if (typeface != nullptr)
+            {
+                EXPECT_EQ (typeface->getName(), "Days One") << c.what;
+            }
+        }
+    }
+
+    TEST (FallbackTypeface, TheWantedFaceOfACollectionIsMovedToTheFront)
+    {
+        const auto threeFaces = bigEndianWords ({ 0x74746366u, 0x00010000u, 3, 0x100, 0x200, 0x300 });
+        const auto cutShort = bigEndianWords ({ 0x74746366u, 0x00010000u, 3, 0x100, 0x200 });
+        const auto singleFont = bigEndianWords ({ 0x00010000u, 0x000C0080u, 0x00030020u });
+
+        const struct { const char* what; juce::MemoryBlock bytes; int face; bool moved; juce::MemoryBlock after; } cases[] {
+            { "first face", threeFaces, 0, true, threeFaces },
+            { "second face", threeFaces, 1, true, bigEndianWords ({ 0x74746366u, 0x00010000u, 3, 0x200, 0x100, 0x300 }) },
+            { "third face", threeFaces, 2, true, bigEndianWords ({ 0x74746366u, 0x00010000u, 3, 0x300, 0x200, 0x100 }) },
+            { "a face past the count", threeFaces, 3, false, threeFaces },
+            { "a negative face", threeFaces, -1, false, threeFaces },
+            { "an offset past the data", cutShort, 2, false, cutShort },
+            { "a single font's face 0", singleFont, 0, true, singleFont },
+            { "a single font's face 1", singleFont, 1, false, singleFont },
+        };
+
+        for (const auto& c : cases)
+        {
+            auto bytes = c.bytes;
+            EXPECT_EQ (QM::moveFaceToFront (bytes, c.face), c.moved) << c.what;
+            EXPECT_EQ (bytes, c.after) << c.what;
         }
     }
 }

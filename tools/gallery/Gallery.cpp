@@ -164,7 +164,8 @@ namespace
                                  { "Saturation", false, true }, { "Tape", true, true },
                                  { "A preset name far too long for the menu", false, false },
                                  { "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9 \xd0\xb1\xd0\xb0\xd1\x81", false, false },
-                                 { "\xce\x9b\xce\xac\xce\xbc\xcf\x80\xce\xb1 (sans)", false, false } };
+                                 { "\xce\x9b\xce\xac\xce\xbc\xcf\x80\xce\xb1 (sans)", false, false },
+                                 { "\xe6\xb8\xa9\xe6\x9a\x96\xe7\xa3\x81\xe5\xb8\xa6 (CJK)", false, false } };
 
             const auto itemHeight = getHeight() / (int) std::size (items);
             for (int i = 0; i < (int) std::size (items); ++i)
@@ -185,7 +186,7 @@ namespace
         look.lastBoxWidth = 160;
 
         std::vector<GallerySheet::Sample> samples;
-        samples.push_back (sample ("2nd and 4th highlighted", std::make_unique<PopupSample> (look), 160, 7 * 33));
+        samples.push_back (sample ("2nd and 4th highlighted", std::make_unique<PopupSample> (look), 160, 8 * 33));
         sheet.addRow ("Drop-down menu", std::move (samples));
     }
 
@@ -247,7 +248,8 @@ namespace
             { "modified", "Warm Tape*" },
             { "long name", "A preset name far too long for the box of the selector" },
             { "Cyrillic", "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9 \xd0\xbb\xd0\xb0\xd0\xbc\xd0\xbf\xd0\xbe\xd0\xb2\xd1\x8b\xd0\xb9 \xd0\x96" },
-            { "Greek: default sans", "\xce\x9b\xce\xac\xce\xbc\xcf\x80\xce\xb1 \xce\xa9" },
+            { "Greek: a font that has it", "\xce\x9b\xce\xac\xce\xbc\xcf\x80\xce\xb1 \xce\xa9" },
+            { "Chinese: a CJK font", "\xe6\xb8\xa9\xe6\x9a\x96\xe7\xa3\x81\xe5\xb8\xa6 Warm 01" },
         };
 
         std::vector<GallerySheet::Sample> samples;

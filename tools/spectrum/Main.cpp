@@ -1,7 +1,8 @@
 // korvane-spectrum [output folder]
 // Paints the spectrum display alone at the largest and at the default editor size,
-// after two seconds of pink noise and of a 1 kHz sine at -20 dBFS, at 48 kHz; and once
-// at the largest size with a frequency being typed into the mid crossover's label.
+// after two seconds of pink noise, of a 1 kHz sine and of a 19.6 kHz sine (in the top
+// span of the axis) at -20 dBFS, at 48 kHz; and once at the largest size with a
+// frequency being typed into the mid crossover's label.
 
 #include "PinkNoise.h"
 
@@ -68,6 +69,16 @@ namespace
         return backdrop.createComponentSnapshot (backdrop.getLocalBounds(), true, 1.0f);
     }
 
+    // A sine at -20 dBFS.
+    std::function<float()> makeSine (double hz)
+    {
+        return [hz, phase = 0.0]() mutable
+        {
+            phase += juce::MathConstants<double>::twoPi * hz / sampleRate;
+            return (float) (0.1 * std::sin (phase));
+        };
+    }
+
     // Writes the picture and prints where it went, or why not.
     bool savePicture (const juce::Image& image, const juce::File& file)
     {
@@ -103,15 +114,10 @@ int main (int argc, char* argv[])
     for (const auto& size : sizes)
     {
         PinkNoise pink (0.5f);
-        double phase = 0.0;
-        const auto sine = [&phase]
-        {
-            phase += juce::MathConstants<double>::twoPi * 1000.0 / sampleRate;
-            return (float) (0.1 * std::sin (phase));
-        };
 
         struct Signal { const char* name; std::function<float()> next; };
-        for (const auto& signal : { Signal { "pink-noise", [&pink] { return pink.next(); } }, Signal { "sine-1k", sine } })
+        for (const auto& signal : { Signal { "pink-noise", [&pink] { return pink.next(); } },
+                                    Signal { "sine-1k", makeSine (1000.0) }, Signal { "sine-19k6", makeSine (19600.0) } })
         {
             const auto file = folder.getChildFile (juce::String ("spectrum-") + signal.name + "-" + size.name + ".png");
             if (! savePicture (render (signal.next, size.width, size.height), file))
