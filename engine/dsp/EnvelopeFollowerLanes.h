@@ -4,11 +4,11 @@
 #include "engine/dsp/FloatLanes.h"
 
 #include <array>
-#include <limits>
 
 // Four followers stepped side by side, one per lane. Each lane runs the operations of
 // EnvelopeFollower::step in the same order, so the states are to the bit those of
-// stepping each follower alone. For followers with decibel output off.
+// stepping each follower alone. For followers with decibel output off, stepped inside a
+// Lanes::FlushToZeroScope.
 class EnvelopeFollowerLanes
 {
 public:
@@ -27,7 +27,8 @@ public:
         x = select (rms, mul (x, x), x);
         const Float4 coefficient = select (greaterThan (x, state), attack, release);
         const Float4 next = add (mul (sub (state, x), coefficient), x);
-        state = bitAndNot (lessThan (bitAndNot (set (-0.0f), next), set (std::numeric_limits<float>::min())), next);
+        // The state never goes below +0, where the scalar flush and this one agree.
+        state = flushDenormalsInScope (next);
     }
 
     // EnvelopeFollower::level of each lane.

@@ -1,5 +1,7 @@
 #include "engine/dsp/HalfBandOversampler.h"
 
+#include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/InstructionSet.h"
 #include "engine/dsp/OversamplerConfiguration.h"
 
 #include <algorithm>
@@ -77,14 +79,18 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
     if (stages.empty())
         return {};
 
-    upsample (stages.front(), input);
     auto block = juce::dsp::AudioBlock<float> (stages.front().output).getSubBlock (0, 2 * input.getNumSamples());
 
-    for (size_t s = 1; s < stages.size(); ++s)
+    InstructionSet::run ([&]
     {
-        upsample (stages[s], block);
-        block = juce::dsp::AudioBlock<float> (stages[s].output).getSubBlock (0, 2 * block.getNumSamples());
-    }
+        upsample (stages.front(), input);
+
+        for (size_t s = 1; s < stages.size(); ++s)
+        {
+            upsample (stages[s], block);
+            block = juce::dsp::AudioBlock<float> (stages[s].output).getSubBlock (0, 2 * block.getNumSamples());
+        }
+    });
 
     return block;
 }
@@ -96,13 +102,16 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
 
     const size_t numSamples = output.getNumSamples();
 
-    for (size_t s = stages.size() - 1; s > 0; --s)
+    InstructionSet::run ([&]
     {
-        auto target = juce::dsp::AudioBlock<float> (stages[s - 1].output).getSubBlock (0, numSamples << s);
-        downsample (stages[s], target);
-    }
+        for (size_t s = stages.size() - 1; s > 0; --s)
+        {
+            auto target = juce::dsp::AudioBlock<float> (stages[s - 1].output).getSubBlock (0, numSamples << s);
+            downsample (stages[s], target);
+        }
 
-    downsample (stages.front(), output);
+        downsample (stages.front(), output);
+    });
 }
 
 float* HalfBandOversampler::extendHistory (std::vector<float>& history, const float* source, size_t count, size_t stride, float gain) noexcept
@@ -118,22 +127,45 @@ float* HalfBandOversampler::extendHistory (std::vector<float>& history, const fl
 }
 
 // Output i pairs line[i + m] with line[span + i - m] for tap m: the samples 2n + 1 - m and m
-// steps before the newest, n + 1 being the number of taps. Tap by tap over all outputs, so
-// every output adds its terms in tap order, as a per-sample loop does.
+// steps before the newest, n + 1 being the number of taps. Every output adds its terms in
+// tap order, as a per-sample loop does; a run of outputs keeps its sums in registers while
+// the taps sweep over it.
 void HalfBandOversampler::pairSums (const HalfBandFilter& filter, const float* samples, size_t count) noexcept
 {
+    using namespace Lanes;
+    constexpr size_t run = 16;
     const size_t span = filter.span();
+    const float* taps = filter.pairTaps.data();
+    const size_t tapCount = filter.pairTaps.size();
     float* out = sums.data();
-    std::fill_n (out, count, 0.0f);
+    size_t first = 0;
 
-    for (size_t m = 0; m < filter.pairTaps.size(); ++m)
+    for (; first + run <= count; first += run)
     {
-        const float tap = filter.pairTaps[m];
-        const float* older = samples + m;
-        const float* newer = samples + span - m;
+        Float4 sum[run / 4] { zero(), zero(), zero(), zero() };
 
-        for (size_t i = 0; i < count; ++i)
-            out[i] = out[i] + (older[i] + newer[i]) * tap;
+        for (size_t m = 0; m < tapCount; ++m)
+        {
+            const Float4 tap = set (taps[m]);
+            const float* older = samples + first + m;
+            const float* newer = samples + first + span - m;
+
+            for (size_t k = 0; k < run / 4; ++k)
+                sum[k] = add (sum[k], mul (add (load (older + 4 * k), load (newer + 4 * k)), tap));
+        }
+
+        for (size_t k = 0; k < run / 4; ++k)
+            store (out + first + 4 * k, sum[k]);
+    }
+
+    for (; first < count; ++first)
+    {
+        float sum = 0.0f;
+
+        for (size_t m = 0; m < tapCount; ++m)
+            sum = sum + (samples[first + m] + samples[first + span - m]) * taps[m];
+
+        out[first] = sum;
     }
 }
 
