@@ -184,20 +184,41 @@ void BandPipeline::shapeBand (size_t band, const ChunkBands& bands, const ChunkS
     static_assert (chunkLength % 4 == 0, "whole groups of four frames per chunk");
     const auto& shaper = bandShaperStates[band];
     const auto& curve = *shaper.curve;
+    const auto& flags = values.bandFlags[band];
     using namespace Lanes;
     const Float4 preGain = set (shaper.preGain);
     const Float4 postGain = set (shaper.postGain);
     const Float4 mix = set (shaper.parameters->mix);
     const Float4 one = set (1.0f);
 
-    for (size_t i = 0; i < length; i += 4)
+    auto addShaped = [&] (auto&& blend)
     {
-        const Float4 sample = load (bands[band].data() + i);
-        const Float4 shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
-        const Float4 blend = mul (load (amounts.data() + i), mix);
-        const Float4 blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
-        const Float4 result = select (lessThan (blend, one), blendedSample, shaped);
-        store (wet.data() + i, add (load (wet.data() + i), result));
+        for (size_t i = 0; i < length; i += 4)
+        {
+            const Float4 sample = load (bands[band].data() + i);
+            const Float4 shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
+            store (wet.data() + i, add (load (wet.data() + i), blend (sample, shaped, i)));
+        }
+    };
+
+    if (flags.processAttack || flags.processRelease)
+    {
+        addShaped ([&] (Float4 sample, Float4 shaped, size_t i)
+        {
+            const Float4 blend = mul (load (amounts.data() + i), mix);
+            const Float4 blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
+            return select (lessThan (blend, one), blendedSample, shaped);
+        });
+    }
+    // Without dynamics the amount is 1, so the blend is the mix itself (1 x mix = mix).
+    else if (shaper.parameters->mix < 1.0f)
+    {
+        const Float4 dryShare = sub (one, mix);
+        addShaped ([&] (Float4 sample, Float4 shaped, size_t) { return add (mul (sample, dryShare), mul (shaped, mix)); });
+    }
+    else
+    {
+        addShaped ([] (Float4, Float4 shaped, size_t) { return shaped; });
     }
 }
 

@@ -345,10 +345,13 @@ public:
 
         for (; i + 4 <= numSamples; i += 4)
         {
+            // Written out, so that the compiler renames the states from frame to frame
+            // instead of moving them.
             Lanes::Float4 lower[4], upper[4];
-
-            for (int f = 0; f < 4; ++f)
-                splitFrame (leftIn[i + f], rightIn[i + f], lower[f], upper[f]);
+            splitFrame (leftIn[i], rightIn[i], lower[0], upper[0]);
+            splitFrame (leftIn[i + 1], rightIn[i + 1], lower[1], upper[1]);
+            splitFrame (leftIn[i + 2], rightIn[i + 2], lower[2], upper[2]);
+            splitFrame (leftIn[i + 3], rightIn[i + 3], lower[3], upper[3]);
 
             writeRows (lower, 0, i, leftOut, rightOut);
 
