@@ -4,8 +4,9 @@
 # in headless Ardour sessions), the editor snapshot tool (so it never rots), the
 # engine tests and the spectrum display's GUI tests again under AddressSanitizer
 # with UndefinedBehaviorSanitizer, the engine tests under ThreadSanitizer, the
-# audio path's equivalence tests with the portable (non-SSE2) lanes, and the
-# plug-in validators when they are at hand (see scripts/validate.sh).
+# audio path's equivalence tests on the SSE2 copies of the hot loops and with the
+# portable (non-SSE2) lanes, and the plug-in validators when they are at hand
+# (see scripts/validate.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -34,6 +35,10 @@ configure "$thread_sanitize_dir" -DKORVANE_SANITIZE_THREAD=ON -DKORVANE_BUILD_BE
 cmake --build "$thread_sanitize_dir" --parallel "$jobs" --target korvane_engine_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "$thread_sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+
+# The SSE2 copies of the hot loops, which a CPU with AVX2 would otherwise never run.
+KORVANE_INSTRUCTION_SET=sse2 "$build_dir/tests/korvane_engine_tests" --gtest_brief=1 \
+    --gtest_filter='*AudioPathEquivalence*:FloatLanes.*:MultibandCrossover.*:DistortionCurve*:BandPipeline*:HalfBandOversampler.*'
 
 # The portable lanes, forced on x86: the audio path must give the same bits as with SSE2.
 scalar_dir="$root/build-scalar"
