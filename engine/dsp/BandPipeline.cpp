@@ -250,14 +250,16 @@ void BandPipeline::mixChunk (size_t channel, const ChunkBands& bands, float* sam
                 wet[i] += row[i];
     }
 
+    // Locals, so that the stores to the block cannot change them and the loops vectorise.
     const float wetGain = values.outputGain * values.inputAutoCompGain;
+    const float dryGain = values.dryGain, masterMix = values.masterMix;
 
-    for (size_t i = 0; i < length; ++i)
-    {
-        const float out = wet[i] * wetGain;
-        const float scaledDry = dry[i] * values.dryGain;
-        samples[i] = values.masterMix < 1.0f ? (1.0f - values.masterMix) * scaledDry + values.masterMix * out : out;
-    }
+    if (masterMix < 1.0f)
+        for (size_t i = 0; i < length; ++i)
+            samples[i] = (1.0f - masterMix) * (dry[i] * dryGain) + masterMix * (wet[i] * wetGain);
+    else
+        for (size_t i = 0; i < length; ++i)
+            samples[i] = wet[i] * wetGain;
 }
 
 // In chunks of frames: the crossover splits a whole chunk, both stereo channels side by

@@ -16,7 +16,8 @@ public:
         : state (gather (followers, [] (const EnvelopeFollower& f) { return f.state; })),
           attack (gather (followers, [] (const EnvelopeFollower& f) { return f.attack; })),
           release (gather (followers, [] (const EnvelopeFollower& f) { return f.release; })),
-          rms (Lanes::notEqual (gather (followers, [] (const EnvelopeFollower& f) { return f.rms ? 1.0f : 0.0f; }), Lanes::zero()))
+          rms (Lanes::notEqual (gather (followers, [] (const EnvelopeFollower& f) { return f.rms ? 1.0f : 0.0f; }), Lanes::zero())),
+          allRms (followers[0].rms && followers[1].rms && followers[2].rms && followers[3].rms)
     {
     }
 
@@ -24,7 +25,7 @@ public:
     {
         using namespace Lanes;
         Float4 x = bitAndNot (set (-0.0f), samples);
-        x = select (rms, mul (x, x), x);
+        x = allRms ? mul (x, x) : select (rms, mul (x, x), x);
         const Float4 coefficient = select (greaterThan (x, state), attack, release);
         const Float4 next = add (mul (sub (state, x), coefficient), x);
         // The state never goes below +0, where the scalar flush and this one agree.
@@ -51,4 +52,6 @@ private:
     }
 
     Lanes::Float4 state, attack, release, rms;
+    // As every meter and detector is: the lanes then skip the selection.
+    bool allRms;
 };
