@@ -5,6 +5,7 @@
 #include "engine/dsp/OversamplerConfiguration.h"
 
 #include <algorithm>
+#include <cstring>
 
 HalfBandOversampler::HalfBandFilter HalfBandOversampler::design (float transitionWidth, float stopbandDecibels)
 {
@@ -130,10 +131,38 @@ float* HalfBandOversampler::extendHistory (std::vector<float>& history, const fl
 // steps before the newest, n + 1 being the number of taps. Every output adds its terms in
 // tap order, as a per-sample loop does; a run of outputs keeps its sums in registers while
 // the taps sweep over it.
+namespace
+{
+#if defined (__GNUC__) || defined (__clang__)
+// Eight lanes as a generic vector: one register in the AVX2 copy, two SSE2 ones otherwise.
+// The helpers are always inlined, so how such a vector is passed never matters.
+ #pragma GCC diagnostic ignored "-Wpsabi"
+using SumLanes = float __attribute__ ((vector_size (32)));
+
+inline SumLanes add (SumLanes a, SumLanes b) noexcept { return a + b; }
+inline SumLanes mul (SumLanes a, SumLanes b) noexcept { return a * b; }
+inline SumLanes broadcast (float x) noexcept { return SumLanes {} + x; }
+#else
+using SumLanes = Lanes::Float4;
+using Lanes::add;
+using Lanes::mul;
+inline SumLanes broadcast (float x) noexcept { return Lanes::set (x); }
+#endif
+
+constexpr size_t sumWidth = sizeof (SumLanes) / sizeof (float);
+
+inline SumLanes loadLanes (const float* source) noexcept
+{
+    SumLanes v;
+    std::memcpy (&v, source, sizeof v);
+    return v;
+}
+} // namespace
+
 void HalfBandOversampler::pairSums (const HalfBandFilter& filter, const float* samples, size_t count) noexcept
 {
-    using namespace Lanes;
-    constexpr size_t run = 16;
+    constexpr size_t registers = 4;
+    constexpr size_t run = registers * sumWidth;
     const size_t span = filter.span();
     const float* taps = filter.pairTaps.data();
     const size_t tapCount = filter.pairTaps.size();
@@ -142,20 +171,19 @@ void HalfBandOversampler::pairSums (const HalfBandFilter& filter, const float* s
 
     for (; first + run <= count; first += run)
     {
-        Float4 sum[run / 4] { zero(), zero(), zero(), zero() };
+        SumLanes sum[registers] {};
 
         for (size_t m = 0; m < tapCount; ++m)
         {
-            const Float4 tap = set (taps[m]);
+            const SumLanes tap = broadcast (taps[m]);
             const float* older = samples + first + m;
             const float* newer = samples + first + span - m;
 
-            for (size_t k = 0; k < run / 4; ++k)
-                sum[k] = add (sum[k], mul (add (load (older + 4 * k), load (newer + 4 * k)), tap));
+            for (size_t k = 0; k < registers; ++k)
+                sum[k] = add (sum[k], mul (add (loadLanes (older + sumWidth * k), loadLanes (newer + sumWidth * k)), tap));
         }
 
-        for (size_t k = 0; k < run / 4; ++k)
-            store (out + first + 4 * k, sum[k]);
+        std::memcpy (out + first, sum, sizeof sum);
     }
 
     for (; first < count; ++first)
