@@ -80,9 +80,10 @@ public:
     // processSample for numSamples frames of one channel, into rows 0 .. bandCount - 1.
     void processChannel (const float* input, int channel, int numSamples, const BandRows& out) noexcept;
 
-    // processChannel for channels 0 and 1, band for band the same values; the IIR split runs
-    // both channels, and two sections at a time, in SIMD lanes, with denormals flushed by the
-    // floating-point mode.
+    // processChannel for channels 0 and 1; the IIR split runs both channels, and two sections
+    // at a time, in SIMD lanes, with denormals flushed by the floating-point mode it sets.
+    // Band for band the same values as processChannel run in that mode, as the block
+    // processing runs it (without it, only values in the denormal range can differ).
     void processStereo (const float* left, const float* right, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept;
 
     // The linear-phase path's delay in host samples, whether or not the mode is on.

@@ -67,6 +67,7 @@ struct State
     Float4 x1 = Lanes::zero(), x2 = Lanes::zero(), y1 = Lanes::zero(), y2 = Lanes::zero();
 };
 
+// One direct-form-I step of all four lanes; flush treats the output before it is kept.
 template <typename Flush>
 inline Float4 step (Float4 x, const Coefficients& c, State& s, Flush&& flush) noexcept
 {
