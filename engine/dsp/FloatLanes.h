@@ -96,8 +96,11 @@ inline Float4 scaleInDoublePrecision (Float4 v, double factor) noexcept
 // (a[0], a[1], b[0], b[1]).
 inline Float4 loadPairs (const float* a, const float* b) noexcept
 {
-    const __m128d low = _mm_load_sd (reinterpret_cast<const double*> (a));
-    return _mm_castpd_ps (_mm_loadh_pd (low, reinterpret_cast<const double*> (b)));
+    // Copied as doubles (a pair of floats need not be aligned like one), loaded as such.
+    double low, high;
+    std::memcpy (&low, a, sizeof low);
+    std::memcpy (&high, b, sizeof high);
+    return _mm_castpd_ps (_mm_set_pd (high, low));
 }
 
 // Rows in, columns out: a becomes (a0, b0, c0, d0), b (a1, b1, c1, d1) and so on.
