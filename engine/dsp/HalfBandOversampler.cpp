@@ -134,53 +134,56 @@ float* HalfBandOversampler::extendHistory (std::vector<float>& history, const fl
 namespace
 {
 #if defined (__GNUC__) || defined (__clang__)
-// Eight lanes as a generic vector: one register in the AVX2 copy, two SSE2 ones otherwise.
+// Generic vectors: eight lanes fill one register of the AVX2 copy, four one SSE2 register.
 // The helpers are always inlined, so how such a vector is passed never matters.
  #pragma GCC diagnostic ignored "-Wpsabi"
-using SumLanes = float __attribute__ ((vector_size (32)));
+using WideLanes = float __attribute__ ((vector_size (32)));
+using NarrowLanes = float __attribute__ ((vector_size (16)));
 
-inline SumLanes add (SumLanes a, SumLanes b) noexcept { return a + b; }
-inline SumLanes mul (SumLanes a, SumLanes b) noexcept { return a * b; }
-inline SumLanes broadcast (float x) noexcept { return SumLanes {} + x; }
+template <typename V>
+inline V add (V a, V b) noexcept { return a + b; }
+template <typename V>
+inline V mul (V a, V b) noexcept { return a * b; }
+template <typename V>
+inline V broadcast (float x) noexcept { return V {} + x; }
 #else
-using SumLanes = Lanes::Float4;
+using WideLanes = Lanes::Float4;
+using NarrowLanes = Lanes::Float4;
 using Lanes::add;
 using Lanes::mul;
-inline SumLanes broadcast (float x) noexcept { return Lanes::set (x); }
+template <typename V>
+inline V broadcast (float x) noexcept { return Lanes::set (x); }
 #endif
 
-constexpr size_t sumWidth = sizeof (SumLanes) / sizeof (float);
-
-inline SumLanes loadLanes (const float* source) noexcept
+template <typename V>
+inline V loadLanes (const float* source) noexcept
 {
-    SumLanes v;
+    V v;
     std::memcpy (&v, source, sizeof v);
     return v;
 }
-} // namespace
 
-void HalfBandOversampler::pairSums (const HalfBandFilter& filter, const float* samples, size_t count) noexcept
+// sums[i] for runs of four registers of outputs, then one output at a time.
+template <typename V>
+void pairSumsIn (const float* taps, size_t tapCount, size_t span, const float* samples, size_t count, float* out) noexcept
 {
+    constexpr size_t width = sizeof (V) / sizeof (float);
     constexpr size_t registers = 4;
-    constexpr size_t run = registers * sumWidth;
-    const size_t span = filter.span();
-    const float* taps = filter.pairTaps.data();
-    const size_t tapCount = filter.pairTaps.size();
-    float* out = sums.data();
+    constexpr size_t run = registers * width;
     size_t first = 0;
 
     for (; first + run <= count; first += run)
     {
-        SumLanes sum[registers] {};
+        V sum[registers] {};
 
         for (size_t m = 0; m < tapCount; ++m)
         {
-            const SumLanes tap = broadcast (taps[m]);
+            const V tap = broadcast<V> (taps[m]);
             const float* older = samples + first + m;
             const float* newer = samples + first + span - m;
 
             for (size_t k = 0; k < registers; ++k)
-                sum[k] = add (sum[k], mul (add (loadLanes (older + sumWidth * k), loadLanes (newer + sumWidth * k)), tap));
+                sum[k] = add (sum[k], mul (add (loadLanes<V> (older + width * k), loadLanes<V> (newer + width * k)), tap));
         }
 
         std::memcpy (out + first, sum, sizeof sum);
@@ -195,6 +198,16 @@ void HalfBandOversampler::pairSums (const HalfBandFilter& filter, const float* s
 
         out[first] = sum;
     }
+}
+} // namespace
+
+void HalfBandOversampler::pairSums (const HalfBandFilter& filter, const float* samples, size_t count) noexcept
+{
+    // Called directly, not through a pointer, so that each copy inlines its own.
+    if (InstructionSet::avx2())
+        pairSumsIn<WideLanes> (filter.pairTaps.data(), filter.pairTaps.size(), filter.span(), samples, count, sums.data());
+    else
+        pairSumsIn<NarrowLanes> (filter.pairTaps.data(), filter.pairTaps.size(), filter.span(), samples, count, sums.data());
 }
 
 // Each input sample, doubled, gives an even output from the pair sums and an odd one from
