@@ -2,11 +2,12 @@
 # Builds everything and runs every test: the unit tests, the GUI tests under
 # Xvfb, the hosted tests against the built VST3 module (in JUCE's hosting and
 # in headless Ardour sessions), the editor snapshot tool (so it never rots), the
-# engine tests, the spectrum display's and the preset and preference GUI tests
-# again under AddressSanitizer with UndefinedBehaviorSanitizer, the engine tests under ThreadSanitizer, the
-# audio path's equivalence tests with the portable (non-SSE2) lanes, and the
-# plug-in validators when they are at hand (see scripts/validate.sh), also a short
-# pluginval run on the thread-sanitized module (scripts/validate-thread-sanitizer.sh).
+# engine tests, the spectrum display's, the UI font's and the preset and preference
+# GUI tests again under AddressSanitizer with UndefinedBehaviorSanitizer, the engine
+# tests under ThreadSanitizer, the audio path's equivalence tests on the SSE2 copies
+# of the hot loops and with the portable (non-SSE2) lanes, the plug-in validators
+# when they are at hand (see scripts/validate.sh), and a short pluginval run on the
+# thread-sanitized module (scripts/validate-thread-sanitizer.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -37,6 +38,10 @@ configure "$thread_sanitize_dir" -DKORVANE_SANITIZE_THREAD=ON -DKORVANE_BUILD_BE
 cmake --build "$thread_sanitize_dir" --parallel "$jobs" --target korvane_engine_tests Korvane_VST3
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "$thread_sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+
+# The SSE2 copies of the hot loops, which a CPU with AVX2 would otherwise never run.
+KORVANE_INSTRUCTION_SET=sse2 "$build_dir/tests/korvane_engine_tests" --gtest_brief=1 \
+    --gtest_filter='*AudioPathEquivalence*:FloatLanes.*:MultibandCrossover.*:DistortionCurve*:BandPipeline*:HalfBandOversampler.*'
 
 # The portable lanes, forced on x86: the audio path must give the same bits as with SSE2.
 scalar_dir="$root/build-scalar"

@@ -2,12 +2,32 @@
 
 #include "engine/dsp/DistortionCurveLanes.h"
 #include "engine/dsp/EnvelopeFollowerLanes.h"
+#include "engine/dsp/InstructionSet.h"
 
 #include <algorithm>
 
 BandPipeline::BandPipeline (MultibandCrossover& bandCrossover, ShaperStates& shaperStates, LevelMeters& levelMeters)
     : crossover (bandCrossover), bandShaperStates (shaperStates), bandLevelMeters (levelMeters)
 {
+}
+
+// Four frames at a time from the rows, turned into frames in lanes; the rows run to the
+// chunk's length, so a short last group reads stale samples it never hands on.
+template <typename Visitor>
+void BandPipeline::forEachFrame (const ChunkBands& bands, size_t length, Visitor&& visit) noexcept
+{
+    using namespace Lanes;
+
+    for (size_t start = 0; start < length; start += 4)
+    {
+        Float4 frames[] { load (bands[0].data() + start), load (bands[1].data() + start),
+                          load (bands[2].data() + start), load (bands[3].data() + start) };
+        transpose (frames[0], frames[1], frames[2], frames[3]);
+        const size_t count = std::min<size_t> (4, length - start);
+
+        for (size_t f = 0; f < count; ++f)
+            visit (frames[f], start + f);
+    }
 }
 
 void BandPipeline::prepare (int channelCount)
@@ -58,12 +78,12 @@ void BandPipeline::meterBands (const BandSelection& shaped, const ChunkBands& ba
     const Float4 minusOne = set (-1.0f), one = set (1.0f);
 
     // Only the chunk's last levels are published, so the followers step without reading them.
-    for (size_t i = 0; i < length; ++i)
+    forEachFrame (bands, length, [&] (Float4 frame, size_t)
     {
-        const Float4 level = mul (load (bands[i].data()), gains);
+        const Float4 level = mul (frame, gains);
         negativeLanes.step (limit (minusOne, zero(), level));
         positiveLanes.step (limit (zero(), one, level));
-    }
+    });
 
     const auto positive = positiveLanes.stepped (meterFollowersPositive);
     const auto negative = negativeLanes.stepped (meterFollowersNegative);
@@ -134,9 +154,8 @@ void BandPipeline::stepDetectors (std::array<DetectorPair, bandCount>& detectors
     const Float4 attackLanes = notEqual (setLanes (attack[0], attack[1], attack[2], attack[3]), zero());
     const Float4 one = set (1.0f);
 
-    for (size_t i = 0; i < length; ++i)
+    forEachFrame (bands, length, [&] (Float4 samples, size_t i)
     {
-        const Float4 samples = load (bands[i].data());
         fast.step (samples);
         slow.step (samples);
         const Float4 transient = limit (zero(), one, mul (factors, sub (fast.level(), slow.level())));
@@ -145,7 +164,7 @@ void BandPipeline::stepDetectors (std::array<DetectorPair, bandCount>& detectors
 
         for (size_t band = 0; band < bandCount; ++band)
             amounts[band][i] = amountLanes[band];
-    }
+    });
 
     const auto steppedFast = fast.stepped (fastFollowers), steppedSlow = slow.stepped (slowFollowers);
 
@@ -165,20 +184,41 @@ void BandPipeline::shapeBand (size_t band, const ChunkBands& bands, const ChunkS
     static_assert (chunkLength % 4 == 0, "whole groups of four frames per chunk");
     const auto& shaper = bandShaperStates[band];
     const auto& curve = *shaper.curve;
+    const auto& flags = values.bandFlags[band];
     using namespace Lanes;
     const Float4 preGain = set (shaper.preGain);
     const Float4 postGain = set (shaper.postGain);
     const Float4 mix = set (shaper.parameters->mix);
     const Float4 one = set (1.0f);
 
-    for (size_t i = 0; i < length; i += 4)
+    auto addShaped = [&] (auto&& blend)
     {
-        const Float4 sample = setLanes (bands[i][band], bands[i + 1][band], bands[i + 2][band], bands[i + 3][band]);
-        const Float4 shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
-        const Float4 blend = mul (load (amounts.data() + i), mix);
-        const Float4 blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
-        const Float4 result = select (lessThan (blend, one), blendedSample, shaped);
-        store (wet.data() + i, add (load (wet.data() + i), result));
+        for (size_t i = 0; i < length; i += 4)
+        {
+            const Float4 sample = load (bands[band].data() + i);
+            const Float4 shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
+            store (wet.data() + i, add (load (wet.data() + i), blend (sample, shaped, i)));
+        }
+    };
+
+    if (flags.processAttack || flags.processRelease)
+    {
+        addShaped ([&] (Float4 sample, Float4 shaped, size_t i)
+        {
+            const Float4 blend = mul (load (amounts.data() + i), mix);
+            const Float4 blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
+            return select (lessThan (blend, one), blendedSample, shaped);
+        });
+    }
+    // Without dynamics the amount is 1, so the blend is the mix itself (1 x mix = mix).
+    else if (shaper.parameters->mix < 1.0f)
+    {
+        const Float4 dryShare = sub (one, mix);
+        addShaped ([&] (Float4 sample, Float4 shaped, size_t) { return add (mul (sample, dryShare), mul (shaped, mix)); });
+    }
+    else
+    {
+        addShaped ([] (Float4, Float4 shaped, size_t) { return shaped; });
     }
 }
 
@@ -198,24 +238,28 @@ void BandPipeline::mixChunk (size_t channel, const ChunkBands& bands, float* sam
 
     for (size_t band = 0; band < static_cast<size_t> (values.activeBandCount); ++band)
     {
+        const auto& row = bands[band];
+
         for (size_t i = 0; i < length; ++i)
-            dry[i] += bands[i][band];
+            dry[i] += row[i];
 
         if (shaped[band])
             shapeBand (band, bands, amounts[band], length, wet);
         else if (values.bandFlags[band].bypass && isAudible (band))
             for (size_t i = 0; i < length; ++i)
-                wet[i] += bands[i][band];
+                wet[i] += row[i];
     }
 
+    // Locals, so that the stores to the block cannot change them and the loops vectorise.
     const float wetGain = values.outputGain * values.inputAutoCompGain;
+    const float dryGain = values.dryGain, masterMix = values.masterMix;
 
-    for (size_t i = 0; i < length; ++i)
-    {
-        const float out = wet[i] * wetGain;
-        const float scaledDry = dry[i] * values.dryGain;
-        samples[i] = values.masterMix < 1.0f ? (1.0f - values.masterMix) * scaledDry + values.masterMix * out : out;
-    }
+    if (masterMix < 1.0f)
+        for (size_t i = 0; i < length; ++i)
+            samples[i] = (1.0f - masterMix) * (dry[i] * dryGain) + masterMix * (wet[i] * wetGain);
+    else
+        for (size_t i = 0; i < length; ++i)
+            samples[i] = wet[i] * wetGain;
 }
 
 // In chunks of frames: the crossover splits a whole chunk, both stereo channels side by
@@ -229,17 +273,21 @@ void BandPipeline::process (const juce::dsp::AudioBlock<float>& block, const Blo
     const auto numChannels = std::min (processingBlock.getNumChannels(), preparedChannelCount);
     const auto numSamples = processingBlock.getNumSamples();
     BlockPublication publication;
+    const Lanes::FlushToZeroScope flushToZero;
 
-    for (size_t start = 0; start < numSamples; start += chunkLength)
+    InstructionSet::run ([&]
     {
-        const auto length = std::min (chunkLength, numSamples - start);
+        for (size_t start = 0; start < numSamples; start += chunkLength)
+        {
+            const auto length = std::min (chunkLength, numSamples - start);
 
-        if (numChannels == 2)
-            shapeStereoChunk (start, length, publication);
-        else
-            for (size_t channel = 0; channel < numChannels; ++channel)
-                shapeChannelChunk (channel, start, length, publication);
-    }
+            if (numChannels == 2)
+                shapeStereoChunk (start, length, publication);
+            else
+                for (size_t channel = 0; channel < numChannels; ++channel)
+                    shapeChannelChunk (channel, start, length, publication);
+        }
+    });
 
     publish (publication);
 }
@@ -257,9 +305,7 @@ void BandPipeline::shapeChannelChunk (size_t channel, size_t start, size_t lengt
     auto& input = chunkInput[0];
     auto& bands = chunkBands[0];
     scaleInput (channel, start, length, input);
-
-    for (size_t i = 0; i < length; ++i)
-        crossover.processSample (input[i], static_cast<int> (channel), bands[i]);
+    crossover.processChannel (input.data(), static_cast<int> (channel), static_cast<int> (length), rowsOf (bands));
 
     mixChunk (channel, bands, processingBlock.getChannelPointer (channel) + start, length, publication);
 }
@@ -270,10 +316,15 @@ void BandPipeline::shapeStereoChunk (size_t start, size_t length, BlockPublicati
         scaleInput (channel, start, length, chunkInput[channel]);
 
     crossover.processStereo (chunkInput[0].data(), chunkInput[1].data(), static_cast<int> (length),
-                             chunkBands[0].data(), chunkBands[1].data());
+                             rowsOf (chunkBands[0]), rowsOf (chunkBands[1]));
 
     for (size_t channel = 0; channel < 2; ++channel)
         mixChunk (channel, chunkBands[channel], processingBlock.getChannelPointer (channel) + start, length, publication);
+}
+
+MultibandCrossover::BandRows BandPipeline::rowsOf (ChunkBands& bands) noexcept
+{
+    return { bands[0].data(), bands[1].data(), bands[2].data(), bands[3].data() };
 }
 
 void BandPipeline::publish (const BlockPublication& publication) noexcept

@@ -63,7 +63,8 @@ private:
     // The block is split and mixed in chunks of frames.
     static constexpr size_t chunkLength = 64;
     using ChunkSamples = std::array<float, chunkLength>;
-    using ChunkBands = std::array<MultibandCrossover::BandSamples, chunkLength>;
+    // One row of samples per band, so that the shaping reads four frames of a band at once.
+    using ChunkBands = std::array<ChunkSamples, bandCount>;
     using BandSelection = std::array<bool, bandCount>;
     using ChunkAmounts = std::array<ChunkSamples, bandCount>;
 
@@ -80,6 +81,10 @@ private:
                         const ChunkBands& bands, size_t length, ChunkAmounts& amounts) const noexcept;
     void shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length, ChunkSamples& wet) const noexcept;
     void publish (const BlockPublication& publication) noexcept;
+    static MultibandCrossover::BandRows rowsOf (ChunkBands& bands) noexcept;
+    // Calls visit (frame, i) for frames 0 .. length - 1 with the frame's bands in lanes 0 to 3.
+    template <typename Visitor>
+    static void forEachFrame (const ChunkBands& bands, size_t length, Visitor&& visit) noexcept;
 
     MultibandCrossover& crossover;
     ShaperStates& bandShaperStates;

@@ -4,44 +4,49 @@
 
 #include "engine/dsp/FloatLanes.h"
 
-#include <algorithm>
-
-// evaluateDistortionCurve for four inputs at once. Every lane runs the operations of
-// the scalar rule in the same order, so each lane's result is bit for bit the scalar one.
+// evaluateDistortionCurve for four inputs at once. Every lane gives the scalar rule's
+// result to the bit: where the steps differ from it, the comments say why the values agree.
 namespace DistortionCurveLanes
 {
 using Lanes::Float4;
-using Lanes::select;
 
-// u > -5 ? std::min (u, 5) : -5; NaN reads as -5.
+// u > -5 ? std::min (u, 5) : -5; NaN reads as -5. The inner minimum keeps u wherever the
+// outer test fails, so the outer test can read it instead of u.
 inline Float4 limitInput (Float4 u) noexcept
 {
-    const Float4 limit = Lanes::set (DistortionCurve::inputLimit);
-    const Float4 negativeLimit = Lanes::set (-DistortionCurve::inputLimit);
-    const Float4 belowUpper = select (Lanes::lessThan (limit, u), limit, u);
-    return select (Lanes::greaterThan (u, negativeLimit), belowUpper, negativeLimit);
+    using namespace Lanes;
+    return max (min (set (DistortionCurve::inputLimit), u), set (-DistortionCurve::inputLimit));
+}
+
+// (u + 5) * 500 / 10 for a limited u. The division is a multiplication by 0.1 in double
+// precision: a float divided by ten lies at least a fifth of half a float step away from
+// any rounding boundary, far more than the double product's error, so both round alike.
+inline Float4 tablePosition (Float4 limited) noexcept
+{
+    using namespace Lanes;
+    const Float4 scaled = mul (add (limited, set (5.0f)), set ((float) DistortionCurve::lastIndex));
+    return scaleInDoublePrecision (scaled, 0.1);
 }
 
 inline Float4 evaluate (const DistortionCurve& curve, Float4 u) noexcept
 {
     using namespace Lanes;
-    const Float4 scaled = mul (add (limitInput (u), set (5.0f)), set ((float) DistortionCurve::lastIndex));
-    const Float4 position = div (scaled, set (10.0f));
-    const auto index = truncate (position);
-    const Float4 fraction = sub (position, index.asFloats);
+    constexpr int lastPair = DistortionCurve::lastIndex - 1;
+    const Float4 position = tablePosition (limitInput (u));
+    // position lies in [0, 500]: the index needs no clamp, and the fraction, an exact
+    // difference, stays below 1, so the blend is always taken.
+    const Float4 fraction = sub (position, truncate (position).asFloats);
 
-    float below[4], above[4];
+    // Each lane's two neighbours in one load, from the pair at the index; at 500, the
+    // last pair's upper value stands for both.
+    const auto pairs = truncate (min (position, set ((float) lastPair)));
+    const float* values = curve.values.data();
+    const Float4 firstPairs = loadPairs (values + pairs.integers[0], values + pairs.integers[1]);
+    const Float4 secondPairs = loadPairs (values + pairs.integers[2], values + pairs.integers[3]);
+    const Float4 aboveValues = oddLanes (firstPairs, secondPairs);
+    const Float4 lowerValues = evenLanes (firstPairs, secondPairs);
+    const Float4 belowValues = Lanes::select (greaterOrEqual (position, set ((float) DistortionCurve::lastIndex)), aboveValues, lowerValues);
 
-    for (size_t i = 0; i < 4; ++i)
-    {
-        below[i] = curve.values[(size_t) std::clamp (index.integers[i], 0, DistortionCurve::lastIndex)];
-        above[i] = curve.values[(size_t) std::clamp (index.integers[i] + 1, 0, DistortionCurve::lastIndex)];
-    }
-
-    const Float4 one = set (1.0f);
-    const Float4 belowValues = load (below);
-    const Float4 aboveValues = load (above);
-    const Float4 blended = add (mul (sub (one, fraction), belowValues), mul (fraction, aboveValues));
-    return select (greaterOrEqual (fraction, one), aboveValues, blended);
+    return add (mul (sub (set (1.0f), fraction), belowValues), mul (fraction, aboveValues));
 }
 } // namespace DistortionCurveLanes

@@ -4,11 +4,11 @@
 #include "engine/dsp/FloatLanes.h"
 
 #include <array>
-#include <limits>
 
 // Four followers stepped side by side, one per lane. Each lane runs the operations of
 // EnvelopeFollower::step in the same order, so the states are to the bit those of
-// stepping each follower alone. For followers with decibel output off.
+// stepping each follower alone. For followers with decibel output off, stepped inside a
+// Lanes::FlushToZeroScope.
 class EnvelopeFollowerLanes
 {
 public:
@@ -16,7 +16,8 @@ public:
         : state (gather (followers, [] (const EnvelopeFollower& f) { return f.state; })),
           attack (gather (followers, [] (const EnvelopeFollower& f) { return f.attack; })),
           release (gather (followers, [] (const EnvelopeFollower& f) { return f.release; })),
-          rms (Lanes::notEqual (gather (followers, [] (const EnvelopeFollower& f) { return f.rms ? 1.0f : 0.0f; }), Lanes::zero()))
+          rms (Lanes::notEqual (gather (followers, [] (const EnvelopeFollower& f) { return f.rms ? 1.0f : 0.0f; }), Lanes::zero())),
+          allRms (followers[0].rms && followers[1].rms && followers[2].rms && followers[3].rms)
     {
     }
 
@@ -24,10 +25,11 @@ public:
     {
         using namespace Lanes;
         Float4 x = bitAndNot (set (-0.0f), samples);
-        x = select (rms, mul (x, x), x);
+        x = allRms ? mul (x, x) : select (rms, mul (x, x), x);
         const Float4 coefficient = select (greaterThan (x, state), attack, release);
         const Float4 next = add (mul (sub (state, x), coefficient), x);
-        state = bitAndNot (lessThan (bitAndNot (set (-0.0f), next), set (std::numeric_limits<float>::min())), next);
+        // The state never goes below +0, where the scalar flush and this one agree.
+        state = flushDenormalsInScope (next);
     }
 
     // EnvelopeFollower::level of each lane.
@@ -50,4 +52,6 @@ private:
     }
 
     Lanes::Float4 state, attack, release, rms;
+    // As every meter and detector is: the lanes then skip the selection.
+    bool allRms;
 };

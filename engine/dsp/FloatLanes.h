@@ -75,6 +75,52 @@ inline Truncated truncate (Float4 v) noexcept
     result.asFloats = _mm_cvtepi32_ps (integers);
     return result;
 }
+
+// ((float) ((double) v_i * factor)) per lane.
+inline Float4 scaleInDoublePrecision (Float4 v, double factor) noexcept
+{
+ #if defined (__GNUC__) || defined (__clang__)
+    // As a generic vector, so that an AVX build widens all four lanes in one register.
+    using Float4Vector = float __attribute__ ((vector_size (16)));
+    using Double4Vector = double __attribute__ ((vector_size (32)));
+    const Double4Vector wide = __builtin_convertvector ((Float4Vector) v, Double4Vector) * factor;
+    return (Float4) __builtin_convertvector (wide, Float4Vector);
+ #else
+    const __m128d f = _mm_set1_pd (factor);
+    const __m128 lower = _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (v), f));
+    const __m128 upper = _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (v, v)), f));
+    return _mm_movelh_ps (lower, upper);
+ #endif
+}
+
+// (a[0], a[1], b[0], b[1]).
+inline Float4 loadPairs (const float* a, const float* b) noexcept
+{
+    // Copied as doubles (a pair of floats need not be aligned like one), loaded as such.
+    double low, high;
+    std::memcpy (&low, a, sizeof low);
+    std::memcpy (&high, b, sizeof high);
+    return _mm_castpd_ps (_mm_set_pd (high, low));
+}
+
+// Rows in, columns out: a becomes (a0, b0, c0, d0), b (a1, b1, c1, d1) and so on.
+inline void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept { _MM_TRANSPOSE4_PS (a, b, c, d); }
+
+// Flush-to-zero and denormals-are-zero for the scope's lifetime; the previous mode after.
+class FlushToZeroScope
+{
+public:
+    FlushToZeroScope() noexcept : previous (_mm_getcsr()) { _mm_setcsr (previous | 0x8040u); }
+    ~FlushToZeroScope() { _mm_setcsr (previous); }
+    FlushToZeroScope (const FlushToZeroScope&) = delete;
+    FlushToZeroScope& operator= (const FlushToZeroScope&) = delete;
+
+private:
+    const unsigned int previous;
+};
+
+// Zero for a denormal lane inside a FlushToZeroScope, where no operation yields one.
+inline Float4 flushDenormalsInScope (Float4 v) noexcept { return v; }
 #else
 struct Float4
 {
@@ -163,6 +209,37 @@ inline Truncated truncate (Float4 v) noexcept
 
     return result;
 }
+
+inline Float4 scaleInDoublePrecision (Float4 v, double factor) noexcept
+{
+    return detail::each (v, v, [factor] (float x, float) { return (float) ((double) x * factor); });
+}
+
+inline Float4 loadPairs (const float* a, const float* b) noexcept { return { { a[0], a[1], b[0], b[1] } }; }
+
+inline void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+{
+    const Float4 rows[] = { a, b, c, d };
+    Float4* columns[] = { &a, &b, &c, &d };
+
+    for (size_t column = 0; column < 4; ++column)
+        *columns[column] = { { rows[0].v[column], rows[1].v[column], rows[2].v[column], rows[3].v[column] } };
+}
+
+// The portable lanes make no assumption about a floating-point mode: the scope changes
+// nothing and the flush is explicit.
+class FlushToZeroScope
+{
+public:
+    FlushToZeroScope() noexcept = default;
+    FlushToZeroScope (const FlushToZeroScope&) = delete;
+    FlushToZeroScope& operator= (const FlushToZeroScope&) = delete;
+};
+
+inline Float4 flushDenormalsInScope (Float4 v) noexcept
+{
+    return detail::each (v, v, [] (float x, float) { return (x != 0.0f && std::abs (x) < 1.1754944e-38f) ? 0.0f : x; });
+}
 #endif
 
 inline Float4 zero() noexcept { return set (0.0f); }
@@ -179,9 +256,11 @@ inline Float4 select (Float4 mask, Float4 ifTrue, Float4 ifFalse) noexcept
     return bitOr (bitAnd (mask, ifTrue), bitAndNot (mask, ifFalse));
 }
 
-// v < lower ? lower : (upper < v ? upper : v), the comparisons of juce::jlimit.
+// v < lower ? lower : (upper < v ? upper : v), the comparisons of juce::jlimit (NaN stays
+// NaN). With lower <= upper, the outer test only holds where the inner one fails, so the
+// inner result can stand in for v there.
 inline Float4 limit (Float4 lower, Float4 upper, Float4 v) noexcept
 {
-    return select (lessThan (v, lower), lower, select (lessThan (upper, v), upper, v));
+    return max (lower, min (upper, v));
 }
 } // namespace Lanes

@@ -1,8 +1,11 @@
 #include "engine/dsp/HalfBandOversampler.h"
 
+#include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/InstructionSet.h"
 #include "engine/dsp/OversamplerConfiguration.h"
 
 #include <algorithm>
+#include <cstring>
 
 HalfBandOversampler::HalfBandFilter HalfBandOversampler::design (float transitionWidth, float stopbandDecibels)
 {
@@ -77,14 +80,18 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
     if (stages.empty())
         return {};
 
-    upsample (stages.front(), input);
     auto block = juce::dsp::AudioBlock<float> (stages.front().output).getSubBlock (0, 2 * input.getNumSamples());
 
-    for (size_t s = 1; s < stages.size(); ++s)
+    InstructionSet::run ([&]
     {
-        upsample (stages[s], block);
-        block = juce::dsp::AudioBlock<float> (stages[s].output).getSubBlock (0, 2 * block.getNumSamples());
-    }
+        upsample (stages.front(), input);
+
+        for (size_t s = 1; s < stages.size(); ++s)
+        {
+            upsample (stages[s], block);
+            block = juce::dsp::AudioBlock<float> (stages[s].output).getSubBlock (0, 2 * block.getNumSamples());
+        }
+    });
 
     return block;
 }
@@ -96,13 +103,16 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
 
     const size_t numSamples = output.getNumSamples();
 
-    for (size_t s = stages.size() - 1; s > 0; --s)
+    InstructionSet::run ([&]
     {
-        auto target = juce::dsp::AudioBlock<float> (stages[s - 1].output).getSubBlock (0, numSamples << s);
-        downsample (stages[s], target);
-    }
+        for (size_t s = stages.size() - 1; s > 0; --s)
+        {
+            auto target = juce::dsp::AudioBlock<float> (stages[s - 1].output).getSubBlock (0, numSamples << s);
+            downsample (stages[s], target);
+        }
 
-    downsample (stages.front(), output);
+        downsample (stages.front(), output);
+    });
 }
 
 float* HalfBandOversampler::extendHistory (std::vector<float>& history, const float* source, size_t count, size_t stride, float gain) noexcept
@@ -118,23 +128,86 @@ float* HalfBandOversampler::extendHistory (std::vector<float>& history, const fl
 }
 
 // Output i pairs line[i + m] with line[span + i - m] for tap m: the samples 2n + 1 - m and m
-// steps before the newest, n + 1 being the number of taps. Tap by tap over all outputs, so
-// every output adds its terms in tap order, as a per-sample loop does.
+// steps before the newest, n + 1 being the number of taps. Every output adds its terms in
+// tap order, as a per-sample loop does; a run of outputs keeps its sums in registers while
+// the taps sweep over it.
+namespace
+{
+#if defined (__GNUC__) || defined (__clang__)
+// Generic vectors: eight lanes fill one register of the AVX2 copy, four one SSE2 register.
+// The helpers are always inlined, so how such a vector is passed never matters.
+ #pragma GCC diagnostic ignored "-Wpsabi"
+using WideLanes = float __attribute__ ((vector_size (32)));
+using NarrowLanes = float __attribute__ ((vector_size (16)));
+
+template <typename V>
+inline V add (V a, V b) noexcept { return a + b; }
+template <typename V>
+inline V mul (V a, V b) noexcept { return a * b; }
+template <typename V>
+inline V broadcast (float x) noexcept { return V {} + x; }
+#else
+using WideLanes = Lanes::Float4;
+using NarrowLanes = Lanes::Float4;
+using Lanes::add;
+using Lanes::mul;
+template <typename V>
+inline V broadcast (float x) noexcept { return Lanes::set (x); }
+#endif
+
+template <typename V>
+inline V loadLanes (const float* source) noexcept
+{
+    V v;
+    std::memcpy (&v, source, sizeof v);
+    return v;
+}
+
+// sums[i] for runs of four registers of outputs, then one output at a time.
+template <typename V>
+void pairSumsIn (const float* taps, size_t tapCount, size_t span, const float* samples, size_t count, float* out) noexcept
+{
+    constexpr size_t width = sizeof (V) / sizeof (float);
+    constexpr size_t registers = 4;
+    constexpr size_t run = registers * width;
+    size_t first = 0;
+
+    for (; first + run <= count; first += run)
+    {
+        V sum[registers] {};
+
+        for (size_t m = 0; m < tapCount; ++m)
+        {
+            const V tap = broadcast<V> (taps[m]);
+            const float* older = samples + first + m;
+            const float* newer = samples + first + span - m;
+
+            for (size_t k = 0; k < registers; ++k)
+                sum[k] = add (sum[k], mul (add (loadLanes<V> (older + width * k), loadLanes<V> (newer + width * k)), tap));
+        }
+
+        std::memcpy (out + first, sum, sizeof sum);
+    }
+
+    for (; first < count; ++first)
+    {
+        float sum = 0.0f;
+
+        for (size_t m = 0; m < tapCount; ++m)
+            sum = sum + (samples[first + m] + samples[first + span - m]) * taps[m];
+
+        out[first] = sum;
+    }
+}
+} // namespace
+
 void HalfBandOversampler::pairSums (const HalfBandFilter& filter, const float* samples, size_t count) noexcept
 {
-    const size_t span = filter.span();
-    float* out = sums.data();
-    std::fill_n (out, count, 0.0f);
-
-    for (size_t m = 0; m < filter.pairTaps.size(); ++m)
-    {
-        const float tap = filter.pairTaps[m];
-        const float* older = samples + m;
-        const float* newer = samples + span - m;
-
-        for (size_t i = 0; i < count; ++i)
-            out[i] = out[i] + (older[i] + newer[i]) * tap;
-    }
+    // Called directly, not through a pointer, so that each copy inlines its own.
+    if (InstructionSet::avx2())
+        pairSumsIn<WideLanes> (filter.pairTaps.data(), filter.pairTaps.size(), filter.span(), samples, count, sums.data());
+    else
+        pairSumsIn<NarrowLanes> (filter.pairTaps.data(), filter.pairTaps.size(), filter.span(), samples, count, sums.data());
 }
 
 // Each input sample, doubled, gives an even output from the pair sums and an odd one from

@@ -1,5 +1,6 @@
 #include "engine/dsp/MultibandCrossover.h"
 
+#include "engine/dsp/InstructionSet.h"
 #include "engine/dsp/StereoBiquad.h"
 
 #include <algorithm>
@@ -342,14 +343,46 @@ public:
                       { lanes.store (la, ra, lb, rb); });
     }
 
-    void process (float leftSample, float rightSample, BandSamples& leftOut, BandSamples& rightOut) noexcept
+    // Four frames at a time, so that their bands leave the lanes as rows of four samples.
+    void process (const float* leftIn, const float* rightIn, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept
+    {
+        int i = 0;
+
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            // Written out, so that the compiler renames the states from frame to frame
+            // instead of moving them.
+            Lanes::Float4 lower[4], upper[4];
+            splitFrame (leftIn[i], rightIn[i], lower[0], upper[0]);
+            splitFrame (leftIn[i + 1], rightIn[i + 1], lower[1], upper[1]);
+            splitFrame (leftIn[i + 2], rightIn[i + 2], lower[2], upper[2]);
+            splitFrame (leftIn[i + 3], rightIn[i + 3], lower[3], upper[3]);
+
+            writeRows (lower, 0, i, leftOut, rightOut);
+
+            if (bandCount > 2)
+                writeRows (upper, 2, i, leftOut, rightOut);
+        }
+
+        for (; i < numSamples; ++i)
+        {
+            Lanes::Float4 lower, upper;
+            splitFrame (leftIn[i], rightIn[i], lower, upper);
+            writeFrame (lower, upper, i, leftOut, rightOut);
+        }
+    }
+
+private:
+    // lowBands := bands 0 and 1, upperBands := bands 2 and 3, each as left then right.
+    void splitFrame (float leftSample, float rightSample, Lanes::Float4& lowBands, Lanes::Float4& upperBands) noexcept
     {
         using namespace StereoBiquad;
         const Lanes::Float4 x = lanes (leftSample, rightSample, leftSample, rightSample);
 
         if (bandCount == 2)
         {
-            write (split (Split::low, x), Lanes::zero(), leftOut, rightOut);
+            lowBands = split (Split::low, x);
+            upperBands = Lanes::zero();
             return;
         }
 
@@ -360,15 +393,41 @@ public:
         {
             const Lanes::Float4 high = split (Split::high, x);
             belowHigh = sectionA (high);
-            top = StereoBiquad::process (sectionB (high), midAllPass, midAllPassState);
+            top = processInFlushToZeroScope (sectionB (high), midAllPass, midAllPassState);
         }
 
         const Lanes::Float4 mid = split (Split::mid, belowHigh);
-        const Lanes::Float4 upperBands = StereoBiquad::process (joinSectionsA (sectionB (mid), top), lowAllPasses, lowAllPassStates);
-        write (split (Split::low, sectionA (mid)), upperBands, leftOut, rightOut);
+        upperBands = processInFlushToZeroScope (joinSectionsA (sectionB (mid), top), lowAllPasses, lowAllPassStates);
+        lowBands = split (Split::low, sectionA (mid));
     }
 
-private:
+    // Four frames of two bands (left, right, left, right) as rows of bands first and first + 1.
+    void writeRows (Lanes::Float4 (&frames)[4], size_t first, int start, const BandRows& leftOut, const BandRows& rightOut) const noexcept
+    {
+        Lanes::transpose (frames[0], frames[1], frames[2], frames[3]);
+        Lanes::store (leftOut[first] + start, frames[0]);
+        Lanes::store (rightOut[first] + start, frames[1]);
+
+        if (first + 1 < (size_t) bandCount)
+        {
+            Lanes::store (leftOut[first + 1] + start, frames[2]);
+            Lanes::store (rightOut[first + 1] + start, frames[3]);
+        }
+    }
+
+    void writeFrame (Lanes::Float4 lowBands, Lanes::Float4 upperBands, int i, const BandRows& leftOut, const BandRows& rightOut) const noexcept
+    {
+        float values[8];
+        Lanes::store (values, lowBands);
+        Lanes::store (values + 4, upperBands);
+
+        for (size_t band = 0; band < (size_t) bandCount; ++band)
+        {
+            leftOut[band][i] = values[2 * band];
+            rightOut[band][i] = values[2 * band + 1];
+        }
+    }
+
     static StereoBiquad::Coefficients splitSets (const MultibandCrossover& owner, Split split) noexcept
     {
         return { owner.lowPassSets[index (split)], owner.highPassSets[index (split)] };
@@ -395,22 +454,12 @@ private:
     {
         const auto& sets = splits[index (which)];
         auto& stages = splitStates[index (which)];
-        const Lanes::Float4 y = StereoBiquad::process (x, sets, stages[0]);
+        const Lanes::Float4 y = StereoBiquad::processInFlushToZeroScope (x, sets, stages[0]);
 
         if constexpr (steepSlope)
-            return StereoBiquad::process (y, sets, stages[1]);
+            return StereoBiquad::processInFlushToZeroScope (y, sets, stages[1]);
         else
             return StereoBiquad::negateSectionB (y);
-    }
-
-    // lowBands holds bands 0 and 1, upperBands bands 2 and 3, each as left then right.
-    void write (Lanes::Float4 lowBands, Lanes::Float4 upperBands, BandSamples& leftOut, BandSamples& rightOut) const noexcept
-    {
-        float leftBands[4], rightBands[4];
-        Lanes::store (leftBands, Lanes::evenLanes (lowBands, upperBands));
-        Lanes::store (rightBands, Lanes::oddLanes (lowBands, upperBands));
-        std::copy_n (leftBands, bandCount, leftOut.begin());
-        std::copy_n (rightBands, bandCount, rightOut.begin());
     }
 
     const int bandCount;
@@ -423,11 +472,27 @@ private:
     std::array<BiquadState, 4> spare {};
 };
 
+void MultibandCrossover::processChannel (const float* input, int channel, int numSamples, const BandRows& out) noexcept
+{
+    const auto bands = (size_t) activeBands;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        BandSamples frame;
+        processSample (input[i], channel, frame);
+
+        for (size_t band = 0; band < bands; ++band)
+            out[band][i] = frame[band];
+    }
+}
+
 void MultibandCrossover::processStereo (const float* left, const float* right, int numSamples,
-                                        BandSamples* leftOut, BandSamples* rightOut) noexcept
+                                        const BandRows& leftOut, const BandRows& rightOut) noexcept
 {
     if (numChannels >= 2 && ! linearPhaseOn && activeBands > 1)
     {
+        const Lanes::FlushToZeroScope flushToZero;
+
         if (steep)
             processStereoIir<true> (left, right, numSamples, leftOut, rightOut);
         else
@@ -435,21 +500,18 @@ void MultibandCrossover::processStereo (const float* left, const float* right, i
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        processSample (left[i], 0, leftOut[i]);
-
-    for (int i = 0; i < numSamples; ++i)
-        processSample (right[i], 1, rightOut[i]);
+    processChannel (left, 0, numSamples, leftOut);
+    processChannel (right, 1, numSamples, rightOut);
 }
 
 template <bool steepSlope>
 void MultibandCrossover::processStereoIir (const float* left, const float* right, int numSamples,
-                                           BandSamples* leftOut, BandSamples* rightOut) noexcept
+                                           const BandRows& leftOut, const BandRows& rightOut) noexcept
 {
-    TwoChannelTree<steepSlope> tree (*this);
-
-    for (int i = 0; i < numSamples; ++i)
-        tree.process (left[i], right[i], leftOut[i], rightOut[i]);
-
-    tree.storeStates();
+    InstructionSet::run ([&]
+    {
+        TwoChannelTree<steepSlope> tree (*this);
+        tree.process (left, right, numSamples, leftOut, rightOut);
+        tree.storeStates();
+    });
 }

@@ -75,9 +75,17 @@ public:
     // prepared passes the input in band 0 and silence in the others.
     void processSample (float x, int channel, BandSamples& out) noexcept;
 
-    // processSample for numSamples frames of channels 0 and 1, band for band the same
-    // values; the IIR split runs both channels, and two sections at a time, in SIMD lanes.
-    void processStereo (const float* left, const float* right, int numSamples, BandSamples* leftOut, BandSamples* rightOut) noexcept;
+    // One row of samples per band: band k of frame i goes to row k at i.
+    using BandRows = std::array<float*, maximumBands>;
+
+    // processSample for numSamples frames of one channel, into rows 0 .. bandCount - 1.
+    void processChannel (const float* input, int channel, int numSamples, const BandRows& out) noexcept;
+
+    // processChannel for channels 0 and 1; the IIR split runs both channels, and two sections
+    // at a time, in SIMD lanes, with denormals flushed by the floating-point mode it sets.
+    // Band for band the same values as processChannel run in that mode, as the block
+    // processing runs it (without it, only values in the denormal range can differ).
+    void processStereo (const float* left, const float* right, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept;
 
     // The linear-phase path's delay in host samples, whether or not the mode is on.
     int reportedLatency() const noexcept { return linearPhase.getReportedLatency(); }
@@ -125,7 +133,7 @@ private:
     template <bool steepSlope>
     class TwoChannelTree;
     template <bool steepSlope>
-    void processStereoIir (const float* left, const float* right, int numSamples, BandSamples* leftOut, BandSamples* rightOut) noexcept;
+    void processStereoIir (const float* left, const float* right, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept;
 
     float hostSampleRate = 44100.0f;
     float sampleRate = 44100.0f;

@@ -67,24 +67,40 @@ struct State
     Float4 x1 = Lanes::zero(), x2 = Lanes::zero(), y1 = Lanes::zero(), y2 = Lanes::zero();
 };
 
-// processBiquad for all four lanes, including its flush of denormal outputs (a signed
-// zero passes unchanged, as in the scalar test y != 0).
-inline Float4 process (Float4 x, const Coefficients& c, State& s) noexcept
+// One direct-form-I step of all four lanes; flush treats the output before it is kept.
+template <typename Flush>
+inline Float4 step (Float4 x, const Coefficients& c, State& s, Flush&& flush) noexcept
 {
     using namespace Lanes;
     Float4 y = add (mul (c.b0, x), mul (c.b1, s.x1));
     y = add (y, mul (c.b2, s.x2));
     y = sub (y, mul (c.a1, s.y1));
-    y = sub (y, mul (c.a2, s.y2));
-
-    const Float4 magnitude = bitAndNot (set (-0.0f), y);
-    const Float4 tiny = bitAnd (lessThan (magnitude, set (1.1754944e-38f)), notEqual (y, zero()));
-    y = bitAndNot (tiny, y);
+    y = flush (sub (y, mul (c.a2, s.y2)));
 
     s.x2 = s.x1;
     s.x1 = x;
     s.y2 = s.y1;
     s.y1 = y;
     return y;
+}
+
+// processBiquad for all four lanes, including its flush of denormal outputs (a signed
+// zero passes unchanged, as in the scalar test y != 0).
+inline Float4 process (Float4 x, const Coefficients& c, State& s) noexcept
+{
+    return step (x, c, s, [] (Float4 y)
+    {
+        using namespace Lanes;
+        const Float4 magnitude = bitAndNot (set (-0.0f), y);
+        const Float4 tiny = bitAnd (lessThan (magnitude, set (1.1754944e-38f)), notEqual (y, zero()));
+        return bitAndNot (tiny, y);
+    });
+}
+
+// process inside a Lanes::FlushToZeroScope, where the mode flushes what the explicit test
+// would (and the test would find nothing), so each lane still gives processBiquad's bits.
+inline Float4 processInFlushToZeroScope (Float4 x, const Coefficients& c, State& s) noexcept
+{
+    return step (x, c, s, [] (Float4 y) { return Lanes::flushDenormalsInScope (y); });
 }
 } // namespace StereoBiquad

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -276,6 +278,63 @@ TEST (MultibandCrossover, SectionsFlushDenormalOutputsToZero)
     EXPECT_EQ (processBiquad (1.1754944e-38f, unity, state), 1.1754944e-38f);
     EXPECT_EQ (processBiquad (-1.1754944e-38f, unity, state), -1.1754944e-38f);
     EXPECT_EQ (processBiquad (-1.0e-39f, unity, state), 0.0f);
+}
+
+// The stereo path against the one-channel path, to the bit, under the flush-to-zero mode
+// the block processing runs in: every band count, slope and mode, over runs of every length
+// around the four-frame groups; rows above the band count keep what they held.
+TEST (MultibandCrossover, StereoRowsMatchTheOneChannelPathBitForBit)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    constexpr float untouched = 7.0f;
+    const auto left = whiteNoise (600, 3), right = whiteNoise (600, 4);
+    const int runLengths[] = { 1, 2, 3, 4, 5, 7, 8, 9, 64, 13, 200, 1, 6, 4, 3, 270 }; // 600 in all
+
+    for (bool linearPhase : { false, true })
+        for (bool steep : { true, false })
+            for (int bands = 1; bands <= 4; ++bands)
+            {
+                MultibandCrossover stereo, plain;
+                for (auto* crossover : { &stereo, &plain })
+                {
+                    crossover->prepare (48000.0f, 2);
+                    crossover->setParameters (150.0f, 1200.0f, 7000.0f, bands, steep, linearPhase);
+                }
+
+                std::array<std::vector<float>, 4> leftRows, rightRows;
+                for (auto* rows : { &leftRows, &rightRows })
+                    for (auto& row : *rows)
+                        row.assign (left.size(), untouched);
+
+                auto pointers = [] (std::array<std::vector<float>, 4>& rows, int start)
+                {
+                    return MultibandCrossover::BandRows { rows[0].data() + start, rows[1].data() + start,
+                                                          rows[2].data() + start, rows[3].data() + start };
+                };
+
+                int start = 0;
+                for (const int length : runLengths)
+                {
+                    stereo.processStereo (left.data() + start, right.data() + start, length, pointers (leftRows, start),
+                                          pointers (rightRows, start));
+                    start += length;
+                }
+
+                for (size_t i = 0; i < left.size(); ++i)
+                    for (const auto& [input, channel, rows] : { std::tuple { &left, 0, &leftRows }, std::tuple { &right, 1, &rightRows } })
+                    {
+                        BandSamples out {};
+                        plain.processSample ((*input)[i], channel, out);
+
+                        for (size_t band = 0; band < 4; ++band)
+                        {
+                            const float expected = band < (size_t) bands ? out[band] : untouched;
+                            ASSERT_EQ (std::memcmp (&(*rows)[band][i], &expected, sizeof (float)), 0)
+                                << "linear phase " << linearPhase << ", steep " << steep << ", " << bands << " bands, channel "
+                                << channel << ", band " << band << ", frame " << i;
+                        }
+                    }
+            }
 }
 
 TEST (MultibandCrossover, SteepAllPassStaysFiniteAndStableUpToNyquist)

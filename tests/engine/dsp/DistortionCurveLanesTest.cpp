@@ -1,0 +1,102 @@
+#include "engine/dsp/DistortionCurveLanes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+float fromBits (std::uint32_t b)
+{
+    float x;
+    std::memcpy (&x, &b, sizeof x);
+    return x;
+}
+
+// Every stride-th float from low to high (both of the same sign), then high itself.
+std::vector<float> floatsBetween (float low, float high, std::uint32_t stride)
+{
+    std::vector<float> values;
+    for (std::uint32_t b = bitsOf (low); b < bitsOf (high); b += stride)
+        values.push_back (fromBits (b));
+    values.push_back (high);
+    return values;
+}
+
+// The values, then their negations, padded to whole groups of four.
+std::vector<float> symmetric (std::vector<float> values)
+{
+    const auto count = values.size();
+    for (size_t i = 0; i < count; ++i)
+        values.push_back (-values[i]);
+    while (values.size() % 4 != 0)
+        values.push_back (0.0f);
+    return values;
+}
+
+// The lanes in groups of four against the scalar function, to the bit.
+template <typename LaneFunction, typename ScalarFunction>
+void expectSameBits (const float* inputs, size_t count, LaneFunction&& lanes, ScalarFunction&& scalar)
+{
+    for (size_t i = 0; i + 4 <= count; i += 4)
+    {
+        float out[4];
+        Lanes::store (out, lanes (Lanes::load (inputs + i)));
+
+        for (size_t k = 0; k < 4; ++k)
+            ASSERT_EQ (bitsOf (out[k]), bitsOf (scalar (inputs[i + k]))) << "input " << inputs[i + k];
+    }
+}
+} // namespace
+
+// The table position divides by ten through a multiplication in double precision; it must
+// give the quotient the rule's float division gives, for every limited input.
+TEST (DistortionCurveLanes, TablePositionEqualsTheRulesDivisionByTen)
+{
+    // Every 31st float of [0, 5) in groups of four, each group also negated; then 5 and -5.
+    const std::uint32_t end = bitsOf (5.0f);
+    auto rule = [] (float u) { return (u + 5.0f) * (float) DistortionCurve::lastIndex / 10.0f; };
+
+    for (std::uint32_t b = 0; b < end; b += 4 * 31)
+    {
+        float group[8];
+        for (std::uint32_t k = 0; k < 4; ++k)
+        {
+            group[k] = fromBits (std::min (b + 31 * k, end));
+            group[k + 4] = -group[k];
+        }
+
+        expectSameBits (group, 8, DistortionCurveLanes::tablePosition, rule);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST (DistortionCurveLanes, EveryCurveGivesTheScalarRulesBits)
+{
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    auto inputs = symmetric (floatsBetween (0.0f, 6.0f, 40009));
+
+    // The table's own points, the ends and their neighbours, and what is not a number.
+    for (int k = 0; k <= DistortionCurve::lastIndex; ++k)
+        inputs.push_back (-5.0f + 0.02f * (float) k);
+    for (float u : { 5.0f, -5.0f, 4.99f, 4.981f, 4.98f, 4.9999995f, -4.9999995f, 5.0000005f, infinity, -infinity,
+                     std::numeric_limits<float>::quiet_NaN(), -0.0f, 1.0e-40f, -1.0e-40f, 3.0e38f })
+        inputs.push_back (u);
+    while (inputs.size() % 4 != 0)
+        inputs.push_back (0.5f);
+
+    for (const auto& curve : distortionCurves)
+        expectSameBits (inputs.data(), inputs.size(), [&curve] (Lanes::Float4 u) { return DistortionCurveLanes::evaluate (curve, u); },
+                        [&curve] (float u) { return evaluateDistortionCurve (curve, u); });
+}
