@@ -2,6 +2,7 @@
 
 #include "editor/BottomSlidersLook.h"
 #include "editor/LetterButtonsLook.h"
+#include "kit/ControlBindings.h"
 #include "kit/SimplePathButtonLook.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,11 +29,11 @@ private:
     // Lets the unit tests read the layout and reach the controls.
     friend struct BottomBarInternals;
 
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = QM::ButtonBinding;
+    using SliderAttachment = QM::SliderBinding;
 
-    void addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
-                    const char* componentId);
+    void addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachment>& attachment,
+                    juce::RangedAudioParameter& parameter, const char* componentId);
 
     KorvaneAudioProcessor& processor;
 

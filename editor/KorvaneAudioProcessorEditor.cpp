@@ -2,7 +2,6 @@
 
 #include "editor/EditorColours.h"
 #include "editor/LayoutProportions.h"
-#include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
 
 KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor& processorToUse)
@@ -22,15 +21,14 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
       topBar (processorToUse, toggleSettingsPanel),
       bottomBar (processorToUse),
       settingsPanel (processorToUse, preferences, themeChanged),
-      soloReset (parameterById (processorToUse, ParameterIds::numBands), [this] (float value) { numBandsChanged (value); }),
+      soloReset (*processorToUse.parameterObjects.numBands, [this] (float value) { numBandsChanged (value); }),
       attackReleaseLinks { {
           AttackReleaseLink (processorToUse, bandIds[0]),
           AttackReleaseLink (processorToUse, bandIds[1]),
           AttackReleaseLink (processorToUse, bandIds[2]),
           AttackReleaseLink (processorToUse, bandIds[3]),
       } },
-      bypassAllAttachment (parameterById (processorToUse, ParameterIds::bypassAll),
-                           [this] (float value) { bypassAllChanged (value); })
+      bypassAllAttachment (*processorToUse.parameterObjects.bypassAll, [this] (float value) { bypassAllChanged (value); })
 {
     // Built before the links, as in declaration order, but its first update belongs to
     // construction too: opening with fewer bands clears the solo of the hidden ones.
@@ -129,15 +127,8 @@ void KorvaneAudioProcessorEditor::resized()
 
 void KorvaneAudioProcessorEditor::timerCallback()
 {
-    if (! initialSyncDone && processor.readyForEditor.load())
-    {
-        initialSyncDone = true;
-        topBar.presetSelector.syncWithProcessorState();
-        lockManager.storeValues();
-        settingsPanel.refreshHardClipToggle();
-    }
-
-    lockManager.storeValuesAfterLoad();
+    if (storedValuesToResync())
+        resync();
 
     if (settingsPanel.frameRateChoice != frameRate)
     {
@@ -165,18 +156,35 @@ void KorvaneAudioProcessorEditor::timerCallback()
         processor.repaintRequested.exchange (false);
         repaint();
     }
+}
 
-    const auto bandCount = (int) processor.parameters.getRawParameterValue (ParameterIds::numBands)->load();
-    if (bandCount != shownBandCount)
-    {
-        shownBandCount = bandCount;
-        showBandCount (bandCount);
-        repaint();
-    }
+// Once the processor is prepared, and again after every load of stored values (a state
+// restore, a preset) on whichever thread it ran, once it is over.
+bool KorvaneAudioProcessorEditor::storedValuesToResync() const
+{
+    const auto& loads = processor.storedValueLoads;
+    return processor.readyForEditor.load() && ! loads.isLoading()
+           && resyncedLoads != std::optional<unsigned> (loads.finishedLoads());
+}
+
+// What every view takes in from the processor outside its parameters' own callbacks.
+void KorvaneAudioProcessorEditor::resync()
+{
+    resyncedLoads = processor.storedValueLoads.finishedLoads();
+    topBar.presetSelector.syncWithProcessorState();
+    lockManager.storeValues();
+    settingsPanel.refreshHardClipToggle();
+    spectrumAnalyzer.drawer.resync();
+    resetHiddenSolos ((int) soloReset.plainValue());
 }
 
 void KorvaneAudioProcessorEditor::showBandCount (int bandCount)
 {
+    if (bandCount == shownBandCount)
+        return;
+
+    shownBandCount = bandCount;
+
     // Any count outside 1 to 3 shows all four bands.
     const auto activeCount = bandCount >= 1 && bandCount < maxBandCount ? bandCount : maxBandCount;
 
@@ -187,6 +195,8 @@ void KorvaneAudioProcessorEditor::showBandCount (int bandCount)
         else
             bandPanels[(size_t) band].deactivate();
     }
+
+    repaint();
 }
 
 KorvaneAudioProcessorEditor::CustomColours KorvaneAudioProcessorEditor::loadCustomTheme()
@@ -212,7 +222,17 @@ void KorvaneAudioProcessorEditor::bypassAllChanged (float value)
 void KorvaneAudioProcessorEditor::numBandsChanged (float value)
 {
     const auto bandCount = (int) value;
+    showBandCount (bandCount);
 
+    // A loaded band count waits for the load's other values: the resync clears the solos
+    // it hides, whichever thread loaded them and in whatever order they arrived.
+    const auto& loads = processor.storedValueLoads;
+    if (! loads.isLoading() && (! resyncedLoads.has_value() || *resyncedLoads == loads.finishedLoads()))
+        resetHiddenSolos (bandCount);
+}
+
+void KorvaneAudioProcessorEditor::resetHiddenSolos (int bandCount)
+{
     // Band 1 is always shown, so its solo is never touched.
     for (int band = maxBandCount - 1; band >= 1; --band)
         if (bandCount < band + 1)

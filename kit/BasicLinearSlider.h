@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ControlBindings.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,13 +53,13 @@ namespace QM
 
         // Binds the slider to a parameter (range, default on double-click, host
         // notification), replacing any earlier binding.
-        void attachToParameter (const juce::String& parameterID, juce::AudioProcessorValueTreeState& state);
+        void attachToParameter (juce::RangedAudioParameter& parameter);
 
         // Declared in this order so that the attachment goes before the slider, and the
         // slider before the look it points to.
         LinearSlidersLook look;
         juce::Slider slider;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+        std::unique_ptr<SliderBinding> attachment;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasicLinearSlider)
