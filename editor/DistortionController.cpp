@@ -66,6 +66,8 @@ DistortionController::DistortionController (KorvaneAudioProcessor& processorToUs
 void DistortionController::setUpSliders()
 {
     inputSlider.attachToParameter (*band.input);
+    // With auto gain on, the input moves the curve too.
+    inputSlider.slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (inputSlider);
     outputSlider.attachToParameter (*band.output);
     outputSlider.slider.onValueChange = [this] { repaint(); };
@@ -109,7 +111,7 @@ void DistortionController::setUpShapeBox()
     shapeBoxLook.textInsetDivisor = 25.0f;
     shapeBoxLook.itemInsetDivisor = 20.0f;
     shapeBox.setLookAndFeel (&shapeBoxLook);
-    shapeBox.onChange = [this] { processor.repaintRequested.exchange (true); };
+    shapeBox.onChange = [this] { requestEditorRepaint(); };
     addAndMakeVisible (shapeBox);
     // Maps the parameter's 1 ... 48 onto item indices 0 ... 47 and sends the current value at once.
     shapeAttachment = std::make_unique<QM::ComboBoxBinding> (*band.distIndex, shapeBox);
@@ -128,6 +130,7 @@ void DistortionController::setUpToggles()
     bypassToggle.setComponentID ("B");
     for (auto* toggle : { &autoGainToggle, &soloToggle, &bypassToggle })
         toggle->setLookAndFeel (&letterLook);
+    autoGainToggle.onStateChange = [this] { repaint(); };
     attackOnlyToggle.setLookAndFeel (&attackIconLook);
     releaseOnlyToggle.setLookAndFeel (&releaseIconLook);
 
@@ -271,7 +274,18 @@ void DistortionController::dynamicsModeChanged()
     const auto on = attackOnlyToggle.getToggleState() || releaseOnlyToggle.getToggleState();
     sensitivitySlider.setInterceptsMouseClicks (on, on);
     dynamicsModeOn = on;
-    processor.repaintRequested.exchange (true);
+    requestEditorRepaint();
+}
+
+bool DistortionController::redrawsEveryFrame() const
+{
+    return *animate || hoverReadoutActive || isMouseOverOrDragging (true);
+}
+
+void DistortionController::requestEditorRepaint() const
+{
+    if (onEditorRepaintNeeded != nullptr)
+        onEditorRepaintNeeded();
 }
 
 //==============================================================================

@@ -44,6 +44,13 @@ public:
     // For a band beyond the band count: veiled, and deaf to the mouse, children included.
     void deactivate();
 
+    // Whether the next frame must redraw the panel though no parameter of it changed: its
+    // level span and curve follow the audio, or a readout follows the mouse.
+    bool redrawsEveryFrame() const;
+
+    // Called when a change of the curve or of the dynamics mode wants the whole editor redrawn.
+    std::function<void()> onEditorRepaintNeeded;
+
 private:
     // Lets the unit tests read the layout and drive the private steps.
     friend struct DistortionControllerInternals;
@@ -83,6 +90,7 @@ private:
     void previousShape();
     void stepShape (int step);
     void dynamicsModeChanged();
+    void requestEditorRepaint() const;
     static float getBandParameterValue (ParameterHandles::Value value);
     float evaluateCurve (float x, float mix, float driveFactor, float gain, const DistortionCurve& curve, bool animateCurve) const;
     CurveSettings readCurveSettings() const;

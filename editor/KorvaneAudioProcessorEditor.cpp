@@ -48,10 +48,15 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
                                      preferences.read (QM::PreferencesStore::width));
     setSize (width, truncated ((float) width * 0.5f));
 
+    settingsPanel.onDisplayChoicesChanged = [this] { takeDisplayChoices(); };
+    takeDisplayChoices();
     startRefreshTimer();
 
     for (auto& panel : bandPanels)
+    {
+        panel.onEditorRepaintNeeded = [this] { repaint(); };
         addAndMakeVisible (panel);
+    }
     addAndMakeVisible (spectrumAnalyzer);
     addAndMakeVisible (topBar);
     addAndMakeVisible (bottomBar);
@@ -130,12 +135,6 @@ void KorvaneAudioProcessorEditor::timerCallback()
     if (storedValuesToResync())
         resync();
 
-    if (settingsPanel.frameRateChoice != frameRate)
-    {
-        frameRate = settingsPanel.frameRateChoice;
-        startRefreshTimer();
-    }
-
     const auto sampleRate = processor.currentSampleRate.load();
     if (! (sampleRate == lastAnalyserRate))
     {
@@ -143,19 +142,14 @@ void KorvaneAudioProcessorEditor::timerCallback()
         spectrumAnalyzer.drawer.visualizer.setSampleRate (sampleRate);
     }
 
-    animateCurves = settingsPanel.animateChoice;
-
+    // With animation off, a curve is drawn again only when something it shows changed.
     for (auto& panel : bandPanels)
-        panel.repaint();
+        if (panel.redrawsEveryFrame())
+            panel.repaint();
 
     // One analyser frame: drains the processor's analyser queue and redraws the curve.
     spectrumAnalyzer.drawer.visualizer.update();
 
-    if (processor.repaintRequested.load())
-    {
-        processor.repaintRequested.exchange (false);
-        repaint();
-    }
 }
 
 // Once the processor is prepared, and again after every load of stored values (a state
@@ -242,6 +236,20 @@ void KorvaneAudioProcessorEditor::resetHiddenSolos (int bandCount)
 void KorvaneAudioProcessorEditor::setSettingsPanelShown (bool shown)
 {
     QM::setShownAndClickable (settingsPanel, shown);
+}
+
+void KorvaneAudioProcessorEditor::takeDisplayChoices()
+{
+    if (settingsPanel.frameRateChoice != frameRate)
+    {
+        frameRate = settingsPanel.frameRateChoice;
+        startRefreshTimer();
+    }
+
+    animateCurves = settingsPanel.animateChoice;
+
+    for (auto& panel : bandPanels)
+        panel.repaint();
 }
 
 void KorvaneAudioProcessorEditor::startRefreshTimer()

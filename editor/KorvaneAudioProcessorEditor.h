@@ -62,6 +62,7 @@ private:
     void resync();
     void setSettingsPanelShown (bool shown);
     void startRefreshTimer();
+    void takeDisplayChoices();
 
     KorvaneAudioProcessor& processor;
     // Declared and set before every member that is handed them, so none ever holds an

@@ -79,7 +79,6 @@ public:
     const ParameterObjects parameterObjects { parameters };
     const ParameterHandles parameterHandles { parameters };
     std::atomic<bool> readyForEditor { false };
-    std::atomic<bool> repaintRequested { false };
     std::atomic<bool> hardClipOut { true };
     std::atomic<float> currentSampleRate { 44100.0f };
     PresetIdentity presetIdentity;
