@@ -8,8 +8,3 @@ juce::RangedAudioParameter& parameterById (KorvaneAudioProcessor& processor, con
     jassert (parameter != nullptr);
     return *parameter;
 }
-
-float rawParameterValue (KorvaneAudioProcessor& processor, const juce::String& id)
-{
-    return processor.parameters.getRawParameterValue (id)->load();
-}

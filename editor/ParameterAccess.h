@@ -7,6 +7,3 @@ class KorvaneAudioProcessor;
 // The processor's parameter with this ID, for attachments. Every ID the editor
 // names is in the parameter layout, so the lookup is not guarded.
 juce::RangedAudioParameter& parameterById (KorvaneAudioProcessor& processor, const juce::String& id);
-
-// The current plain value of the parameter with this ID, read from its atomic.
-float rawParameterValue (KorvaneAudioProcessor& processor, const juce::String& id);
