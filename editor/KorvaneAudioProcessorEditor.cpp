@@ -149,7 +149,6 @@ void KorvaneAudioProcessorEditor::timerCallback()
 
     // One analyser frame: drains the processor's analyser queue and redraws the curve.
     spectrumAnalyzer.drawer.visualizer.update();
-
 }
 
 // Once the processor is prepared, and again after every load of stored values (a state
