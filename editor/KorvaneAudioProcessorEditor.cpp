@@ -220,7 +220,7 @@ void KorvaneAudioProcessorEditor::numBandsChanged (float value)
     // A loaded band count waits for the load's other values: the resync clears the solos
     // it hides, whichever thread loaded them and in whatever order they arrived.
     const auto& loads = processor.storedValueLoads;
-    if (! loads.isLoading() && (! resyncedLoads.has_value() || *resyncedLoads == loads.finishedLoads()))
+    if (! (resyncedLoads.has_value() ? loads.loadedSince (*resyncedLoads) : loads.isLoading()))
         resetHiddenSolos (bandCount);
 }
 

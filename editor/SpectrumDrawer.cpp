@@ -64,8 +64,7 @@ void SpectrumDrawer::bandCountChanged (int n)
     if (n == numBands)
         return;
 
-    const auto& loads = processor->storedValueLoads;
-    if (loads.isLoading() || loads.finishedLoads() != resyncedLoads)
+    if (processor->storedValueLoads.loadedSince (resyncedLoads))
         showBandCount (n);
     else
         setNumBands (n);
