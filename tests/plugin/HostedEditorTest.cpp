@@ -125,17 +125,18 @@ namespace
         return pixels;
     }
 
-    // The window once it stops changing: two pictures in a row alike, taken while the loop runs.
+    // The window once it stops changing: three pictures alike, a tenth of a second apart,
+    // taken while the loop runs (the host hands values on at 60 Hz, the view then repaints).
     std::vector<unsigned long> settledPixels (juce::Component& hostWindow, juce::Rectangle<int> blank)
     {
+        HostWindow::settle();
         auto last = windowPixels (hostWindow, blank);
 
-        for (int step = 0; step < 40; ++step)
+        for (int step = 0, alike = 0; step < 30 && alike < 2; ++step)
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+            HostWindow::settle();
             auto next = windowPixels (hostWindow, blank);
-            if (next == last)
-                break;
+            alike = next == last ? alike + 1 : 0;
             last = std::move (next);
         }
 
@@ -292,7 +293,8 @@ namespace
                 ASSERT_TRUE (messageLoopAnswers()) << name << " after " << sent.name;
                 const auto shown = settledPixels (*window.editor, presetName);
 
-                // A value that cannot be read is stored as the default.
+                // A value that cannot be read is stored as the default: the view must look as
+                // it does when the host sets that.
                 parameter->setValue (elsewhere);
                 HostWindow::settle();
                 parameter->setValue (defaultValue);
