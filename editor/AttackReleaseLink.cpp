@@ -1,14 +1,13 @@
 #include "editor/AttackReleaseLink.h"
 
-#include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
+#include "kit/ParameterBinding.h"
 
 AttackReleaseLink::AttackReleaseLink (KorvaneAudioProcessor& processorToUse, const juce::String& bandId)
     : processor (processorToUse),
-      bandName (bandId),
+      bandIndex (bandIndexFor (bandId)),
       // By Switch.
-      relay ({ &parameterById (processorToUse, ParameterIds::processAttack + bandId),
-               &parameterById (processorToUse, ParameterIds::processRelease + bandId) },
+      relay ({ band().processAttack, band().processRelease },
              [this] (size_t which, float value)
              {
                  if (value == 0.0f)
@@ -19,7 +18,7 @@ AttackReleaseLink::AttackReleaseLink (KorvaneAudioProcessor& processorToUse, con
              },
              [this] { answerLastSwitchedOn(); })
 {
-    switchOtherOff (rawParameterValue (processor, ParameterIds::processAttack + bandId) != 0.0f, attack);
+    switchOtherOff (QM::storedPlainValue (*band().processAttack) != 0.0f, attack);
 }
 
 AttackReleaseLink::~AttackReleaseLink() = default;
@@ -29,18 +28,23 @@ void AttackReleaseLink::answerLastSwitchedOn()
     switchOtherOff (true, lastSwitchedOn.exchange (-1));
 }
 
+const ParameterObjects::Band& AttackReleaseLink::band() const
+{
+    return processor.parameterObjects.bands[(size_t) bandIndex];
+}
+
 void AttackReleaseLink::switchOtherOff (bool switchedOn, int which)
 {
     if (! switchedOn)
         return;
 
     if (which == attack)
-        switchOff (ParameterIds::processRelease);
+        switchOff (*band().processRelease);
     else if (which == release)
-        switchOff (ParameterIds::processAttack);
+        switchOff (*band().processAttack);
 }
 
-void AttackReleaseLink::switchOff (const char* stem)
+void AttackReleaseLink::switchOff (juce::RangedAudioParameter& parameter)
 {
-    processor.setParameterPlainValue (stem + bandName, 0.0f);
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (0.0f));
 }

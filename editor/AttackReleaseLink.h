@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ParameterChangeRelay.h"
+#include "engine/parameters/ParameterHandles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,11 +28,12 @@ public:
     void switchOtherOff (bool switchedOn, int which);
 
 private:
-    void switchOff (const char* stem);
+    const ParameterObjects::Band& band() const;
+    void switchOff (juce::RangedAudioParameter& parameter);
     void answerLastSwitchedOn();
 
     KorvaneAudioProcessor& processor;
-    juce::String bandName;
+    int bandIndex;
     // The switch last switched on and not yet answered; -1 for none. Set on any thread.
     std::atomic<int> lastSwitchedOn { -1 };
     ParameterChangeRelay relay;

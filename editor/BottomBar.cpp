@@ -32,11 +32,11 @@ BottomBar::BottomBar (KorvaneAudioProcessor& processorToUse)
 {
     masterAutoGainToggle.setComponentID ("A-");
     masterAutoGainToggle.setLookAndFeel (&autoGainLook);
-    masterAutoGainAttachment = std::make_unique<ButtonAttachment> (processor.parameters, ParameterIds::masterInputAutoComp,
-                                                                   masterAutoGainToggle);
+    const auto& bound = processor.parameterObjects;
+    masterAutoGainAttachment = std::make_unique<ButtonAttachment> (*bound.masterInputAutoComp, masterAutoGainToggle);
     addAndMakeVisible (masterAutoGainToggle);
 
-    bandLockToggleAttachment = std::make_unique<ButtonAttachment> (processor.parameters, ParameterIds::bandLock, bandLockToggle);
+    bandLockToggleAttachment = std::make_unique<ButtonAttachment> (*bound.bandLock, bandLockToggle);
     bandLockLook.icon = makeChainLinkIcon();
     bandLockToggle.setLookAndFeel (&bandLockLook);
     addAndMakeVisible (bandLockToggle);
@@ -46,18 +46,18 @@ BottomBar::BottomBar (KorvaneAudioProcessor& processorToUse)
     oversamplingSlider.setMouseDragSensitivity (100);
     masterOutputSlider.setMouseDragSensitivity (800);
 
-    addSlider (masterInputSlider, masterInputAttachment, ParameterIds::masterInput, "In");
-    addSlider (oversamplingSlider, oversamplingAttachment, ParameterIds::oversampleRate, "OSR");
-    addSlider (masterOutputSlider, masterOutputAttachment, ParameterIds::masterOutput, "Out");
-    addSlider (masterMixSlider, masterMixAttachment, ParameterIds::masterMix, "Mix");
+    addSlider (masterInputSlider, masterInputAttachment, *bound.masterInput, "In");
+    addSlider (oversamplingSlider, oversamplingAttachment, *bound.oversampleRate, "OSR");
+    addSlider (masterOutputSlider, masterOutputAttachment, *bound.masterOutput, "Out");
+    addSlider (masterMixSlider, masterMixAttachment, *bound.masterMix, "Mix");
 }
 
 BottomBar::~BottomBar() = default;
 
-void BottomBar::addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
-                           const char* componentId)
+void BottomBar::addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachment>& attachment,
+                           juce::RangedAudioParameter& parameter, const char* componentId)
 {
-    attachment = std::make_unique<SliderAttachment> (processor.parameters, parameterId, slider);
+    attachment = std::make_unique<SliderAttachment> (parameter, slider);
     slider.setComponentID (componentId);
     slider.setLookAndFeel (&slidersLook);
     addAndMakeVisible (slider);

@@ -2,8 +2,8 @@
 
 #include "editor/BottomSlidersLook.h"
 #include "editor/LetterButtonsLook.h"
+#include "kit/ControlBindings.h"
 #include "kit/SimplePathButtonLook.h"
-#include "kit/SliderBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,11 +29,11 @@ private:
     // Lets the unit tests read the layout and reach the controls.
     friend struct BottomBarInternals;
 
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ButtonAttachment = QM::ButtonBinding;
     using SliderAttachment = QM::SliderBinding;
 
-    void addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
-                    const char* componentId);
+    void addSlider (juce::Slider& slider, std::unique_ptr<SliderAttachment>& attachment,
+                    juce::RangedAudioParameter& parameter, const char* componentId);
 
     KorvaneAudioProcessor& processor;
 

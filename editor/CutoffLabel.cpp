@@ -1,6 +1,5 @@
 #include "editor/CutoffLabel.h"
 
-#include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
 #include "common/FrequencyRange.h"
 #include "kit/UIFont.h"
@@ -16,9 +15,14 @@ namespace
         return processor.colourThemes[(size_t) processor.currentThemeIndex];
     }
 
-    int bandCount (KorvaneAudioProcessor& processor)
+    int bandCount (const KorvaneAudioProcessor& processor)
     {
-        return (int) rawParameterValue (processor, ParameterIds::numBands);
+        return (int) QM::storedPlainValue (*processor.parameterObjects.numBands);
+    }
+
+    float cutoff (const juce::RangedAudioParameter* parameter)
+    {
+        return QM::storedPlainValue (*parameter);
     }
 }
 
@@ -47,28 +51,28 @@ CutoffLabel::CutoffLabel (KorvaneAudioProcessor& p, juce::RangedAudioParameter& 
 
     attachment.sendInitialUpdate();
 
-    const auto id = cutoffParameter.getParameterID();
-    auto& proc = *processor;
+    const auto& proc = *processor;
+    const auto& bound = proc.parameterObjects;
 
-    if (id == ParameterIds::lowBandCutoff)
+    if (&cutoffParameter == bound.lowBandCutoff)
     {
         lowerLimit = [] { return smallestCutoff; };
-        upperLimit = [&proc]
+        upperLimit = [&proc, &bound]
         {
-            return bandCount (proc) > 2 ? rawParameterValue (proc, ParameterIds::midBandCutoff) - cutoffDistance : largestCutoff;
+            return bandCount (proc) > 2 ? cutoff (bound.midBandCutoff) - cutoffDistance : largestCutoff;
         };
     }
-    else if (id == ParameterIds::midBandCutoff)
+    else if (&cutoffParameter == bound.midBandCutoff)
     {
-        lowerLimit = [&proc] { return rawParameterValue (proc, ParameterIds::lowBandCutoff) + cutoffDistance; };
-        upperLimit = [&proc]
+        lowerLimit = [&bound] { return cutoff (bound.lowBandCutoff) + cutoffDistance; };
+        upperLimit = [&proc, &bound]
         {
-            return bandCount (proc) > 3 ? rawParameterValue (proc, ParameterIds::highBandCutoff) - cutoffDistance : largestCutoff;
+            return bandCount (proc) > 3 ? cutoff (bound.highBandCutoff) - cutoffDistance : largestCutoff;
         };
     }
     else
     {
-        lowerLimit = [&proc] { return rawParameterValue (proc, ParameterIds::midBandCutoff) + cutoffDistance; };
+        lowerLimit = [&bound] { return cutoff (bound.midBandCutoff) + cutoffDistance; };
         upperLimit = [] { return largestCutoff; };
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ParameterBinding.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,7 +49,7 @@ private:
     static std::optional<float> readTypedFrequency (const juce::String& typed);
 
     KorvaneAudioProcessor* processor;
-    juce::ParameterAttachment attachment;
+    QM::ParameterBinding attachment;
     // Declared before the label, so it outlives any text editor that the label shows.
     TextEditorLookAndFeel editorLook;
     juce::Label label;

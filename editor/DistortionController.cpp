@@ -12,18 +12,7 @@
 
 namespace
 {
-    namespace id = ParameterIds;
-
     constexpr juce::uint8 veilAlpha = 0xBF;
-
-    int bandIndexFor (const juce::String& bandId)
-    {
-        for (int index = 0; index < 3; ++index)
-            if (bandId == bandIds[(size_t) index])
-                return index;
-
-        return 3;
-    }
 
     juce::Rectangle<int> roundedToInt (juce::Rectangle<float> area)
     {
@@ -46,10 +35,10 @@ DistortionController::DistortionController (KorvaneAudioProcessor& processorToUs
       shaperState (bandShaperState),
       bandName (bandId),
       bandIndex (bandIndexFor (bandId)),
-      mixAttachment (bandParameter (id::mix), [this] (float mix) { placePadPointY (mix); }),
-      driveAttachment (bandParameter (id::drive), [this] (float drive) { placePadPointX (drive); }),
-      mixGesture (bandParameter (id::mix)),
-      driveGesture (bandParameter (id::drive)),
+      band (processorToUse.parameterObjects.bands[(size_t) bandIndex]),
+      bandValues (processorToUse.parameterHandles.bands[(size_t) bandIndex]),
+      mixAttachment (*band.mix, [this] (float mix) { placePadPointY (mix); }),
+      driveAttachment (*band.drive, [this] (float drive) { placePadPointX (drive); }),
       animate (animateFlag),
       letterLook (processorToUse)
 {
@@ -67,12 +56,14 @@ DistortionController::DistortionController (KorvaneAudioProcessor& processorToUs
 
 void DistortionController::setUpSliders()
 {
-    inputSlider.attachToParameter (id::input + bandName, processor.parameters);
+    inputSlider.attachToParameter (*band.input);
+    // With auto gain on, the input moves the curve too.
+    inputSlider.slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (inputSlider);
-    outputSlider.attachToParameter (id::output + bandName, processor.parameters);
+    outputSlider.attachToParameter (*band.output);
     outputSlider.slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (outputSlider);
-    sensitivitySlider.attachToParameter (id::dynamicsSensitivity + bandName, processor.parameters);
+    sensitivitySlider.attachToParameter (*band.dynamicsSensitivity);
     sensitivitySlider.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (sensitivitySlider);
 
@@ -111,11 +102,10 @@ void DistortionController::setUpShapeBox()
     shapeBoxLook.textInsetDivisor = 25.0f;
     shapeBoxLook.itemInsetDivisor = 20.0f;
     shapeBox.setLookAndFeel (&shapeBoxLook);
-    shapeBox.onChange = [this] { processor.repaintRequested.exchange (true); };
+    shapeBox.onChange = [this] { requestEditorRepaint(); };
     addAndMakeVisible (shapeBox);
     // Maps the parameter's 1 ... 48 onto item indices 0 ... 47 and sends the current value at once.
-    shapeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        processor.parameters, id::distIndex + bandName, shapeBox);
+    shapeAttachment = std::make_unique<QM::ComboBoxBinding> (*band.distIndex, shapeBox);
     shapeBox.setScrollWheelEnabled (true);
 }
 
@@ -131,20 +121,20 @@ void DistortionController::setUpToggles()
     bypassToggle.setComponentID ("B");
     for (auto* toggle : { &autoGainToggle, &soloToggle, &bypassToggle })
         toggle->setLookAndFeel (&letterLook);
+    autoGainToggle.onStateChange = [this] { repaint(); };
     attackOnlyToggle.setLookAndFeel (&attackIconLook);
     releaseOnlyToggle.setLookAndFeel (&releaseIconLook);
 
     // Each sends its stored value at once, so a stored dynamics mode shows from the start.
-    auto attach = [this] (const char* stem, juce::ToggleButton& toggle)
+    auto attach = [] (juce::RangedAudioParameter* parameter, juce::ToggleButton& toggle)
     {
-        return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.parameters,
-                                                                                        stem + bandName, toggle);
+        return std::make_unique<QM::ButtonBinding> (*parameter, toggle);
     };
-    autoGainAttachment = attach (id::inputAutoComp, autoGainToggle);
-    soloAttachment = attach (id::solo, soloToggle);
-    bypassAttachment = attach (id::bypass, bypassToggle);
-    attackOnlyAttachment = attach (id::processAttack, attackOnlyToggle);
-    releaseOnlyAttachment = attach (id::processRelease, releaseOnlyToggle);
+    autoGainAttachment = attach (band.inputAutoComp, autoGainToggle);
+    soloAttachment = attach (band.solo, soloToggle);
+    bypassAttachment = attach (band.bypass, bypassToggle);
+    attackOnlyAttachment = attach (band.processAttack, attackOnlyToggle);
+    releaseOnlyAttachment = attach (band.processRelease, releaseOnlyToggle);
 
     for (auto* toggle : { &autoGainToggle, &soloToggle, &bypassToggle, &attackOnlyToggle, &releaseOnlyToggle })
         addAndMakeVisible (*toggle);
@@ -166,14 +156,9 @@ void DistortionController::setUpShapeButtons()
 DistortionController::~DistortionController() = default;
 
 //==============================================================================
-juce::RangedAudioParameter& DistortionController::bandParameter (const char* stem) const
+float DistortionController::getBandParameterValue (ParameterHandles::Value value)
 {
-    return *processor.parameters.getParameter (stem + bandName);
-}
-
-float DistortionController::getBandParameterValue (const juce::String& stem) const
-{
-    return processor.parameters.getRawParameterValue (stem + bandName)->load();
+    return value->load();
 }
 
 void DistortionController::placePadPointX (float drive)
@@ -201,8 +186,8 @@ void DistortionController::mouseDown (const juce::MouseEvent& event)
     if (! displayArea.contains (position.toFloat()))
         return;
 
-    mixGesture.begin();
-    driveGesture.begin();
+    mixAttachment.beginGesture();
+    driveAttachment.beginGesture();
     dragging = true;
     const auto point = clampedToPad (position);
     padPointX = point.x;
@@ -227,8 +212,8 @@ void DistortionController::mouseUp (const juce::MouseEvent&)
         return;
 
     dragging = false;
-    mixGesture.end();
-    driveGesture.end();
+    mixAttachment.endGesture();
+    driveAttachment.endGesture();
 }
 
 void DistortionController::mouseDoubleClick (const juce::MouseEvent& event)
@@ -263,7 +248,7 @@ void DistortionController::previousShape()
 // One curve on or back, wrapping at both ends; a complete change with no gesture.
 void DistortionController::stepShape (int step)
 {
-    auto& parameter = bandParameter (id::distIndex);
+    auto& parameter = *band.distIndex;
     const auto range = parameter.getNormalisableRange();
     auto value = juce::roundToInt (parameter.convertFrom0to1 (parameter.getValue())) + step;
 
@@ -280,46 +265,52 @@ void DistortionController::dynamicsModeChanged()
     const auto on = attackOnlyToggle.getToggleState() || releaseOnlyToggle.getToggleState();
     sensitivitySlider.setInterceptsMouseClicks (on, on);
     dynamicsModeOn = on;
-    processor.repaintRequested.exchange (true);
+    requestEditorRepaint();
+}
+
+bool DistortionController::redrawsEveryFrame() const
+{
+    return *animate || hoverReadoutActive || isMouseOverOrDragging (true);
+}
+
+void DistortionController::requestEditorRepaint() const
+{
+    if (onEditorRepaintNeeded != nullptr)
+        onEditorRepaintNeeded();
 }
 
 //==============================================================================
 DistortionController::ReadoutText DistortionController::parameterTextReadout (const juce::String& label,
-                                                                               const char* stem) const
+                                                                               const juce::RangedAudioParameter* parameter)
 {
-    return [this, label, stem] (juce::String& text)
-    {
-        const auto& parameter = bandParameter (stem);
-        text = label + parameter.getText (parameter.getValue(), 128);
-    };
+    return [label, parameter] (juce::String& text) { text = label + parameter->getText (parameter->getValue(), 128); };
 }
 
-DistortionController::ReadoutText DistortionController::switchReadout (const juce::String& label, const char* stem) const
+DistortionController::ReadoutText DistortionController::switchReadout (const juce::String& label,
+                                                                        ParameterHandles::Value value)
 {
-    return [this, label, stem] (juce::String& text)
-    {
-        text = label + (getBandParameterValue (stem) != 0.0f ? "On" : "Off");
-    };
+    return [label, value] (juce::String& text) { text = label + (getBandParameterValue (value) != 0.0f ? "On" : "Off"); };
 }
 
 std::array<DistortionController::HoverReadout, 8> DistortionController::hoverReadouts() const
 {
     return { {
-        { &inputSlider.slider, "Input: ", id::input, false },
-        { &outputSlider.slider, "Output: ", id::output, false },
-        { &sensitivitySlider.slider, "Sensitivity: ", id::dynamicsSensitivity, false },
-        { &autoGainToggle, "Auto Gain: ", id::inputAutoComp, true },
-        { &soloToggle, "Solo: ", id::solo, true },
-        { &bypassToggle, "Bypass: ", id::bypass, true },
-        { &attackOnlyToggle, "Attack Only: ", id::processAttack, true },
-        { &releaseOnlyToggle, "Release Only: ", id::processRelease, true },
+        { &inputSlider.slider, "Input: ", band.input, nullptr },
+        { &outputSlider.slider, "Output: ", band.output, nullptr },
+        { &sensitivitySlider.slider, "Sensitivity: ", band.dynamicsSensitivity, nullptr },
+        { &autoGainToggle, "Auto Gain: ", nullptr, bandValues.inputAutoComp },
+        { &soloToggle, "Solo: ", nullptr, bandValues.solo },
+        { &bypassToggle, "Bypass: ", nullptr, bandValues.bypass },
+        { &attackOnlyToggle, "Attack Only: ", nullptr, bandValues.processAttack },
+        { &releaseOnlyToggle, "Release Only: ", nullptr, bandValues.processRelease },
     } };
 }
 
 DistortionController::ReadoutText DistortionController::readoutTextFor (const HoverReadout& readout) const
 {
-    return readout.isSwitch ? switchReadout (readout.label, readout.stem)
-                            : parameterTextReadout (readout.label, readout.stem);
+    // A switch reads "On" or "Off" from its value; any other parameter shows its own text.
+    return readout.value != nullptr ? switchReadout (readout.label, readout.value)
+                                    : parameterTextReadout (readout.label, readout.parameter);
 }
 
 void DistortionController::updateHoverReadout()
@@ -352,13 +343,13 @@ float DistortionController::evaluateCurve (float x, float mix, float driveFactor
 
 DistortionController::CurveSettings DistortionController::readCurveSettings() const
 {
-    const auto drive = getBandParameterValue (id::drive);
-    const auto mix = getBandParameterValue (id::mix);
-    const auto distIndex = getBandParameterValue (id::distIndex);
-    const auto autoCompensated = getBandParameterValue (id::inputAutoComp) != 0.0f;
-    const auto autoCompensation = autoCompensated ? gainFromNormalisedDecibels (-getBandParameterValue (id::input), 24.0f)
+    const auto drive = getBandParameterValue (bandValues.drive);
+    const auto mix = getBandParameterValue (bandValues.mix);
+    const auto distIndex = getBandParameterValue (bandValues.distIndex);
+    const auto autoCompensated = getBandParameterValue (bandValues.inputAutoComp) != 0.0f;
+    const auto autoCompensation = autoCompensated ? gainFromNormalisedDecibels (-getBandParameterValue (bandValues.input), 24.0f)
                                                   : 1.0f;
-    const auto output = getBandParameterValue (id::output);
+    const auto output = getBandParameterValue (bandValues.output);
 
     const auto& curve = distortionCurveForIndex (distIndex);
     const auto outputGain = gainFromNormalisedDecibels (output, 24.0f);

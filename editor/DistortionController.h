@@ -1,8 +1,9 @@
 #pragma once
 
 #include "editor/LetterButtonsLook.h"
+#include "engine/parameters/ParameterHandles.h"
 #include "kit/BasicLinearSlider.h"
-#include "kit/ChangeGesture.h"
+#include "kit/ControlBindings.h"
 #include "kit/SimpleDropdownLook.h"
 #include "kit/SimplePathButtonLook.h"
 
@@ -43,6 +44,13 @@ public:
     // For a band beyond the band count: veiled, and deaf to the mouse, children included.
     void deactivate();
 
+    // Whether the next frame must redraw the panel though no parameter of it changed: its
+    // level span and curve follow the audio, or a readout follows the mouse.
+    bool redrawsEveryFrame() const;
+
+    // Called when a change of the curve or of the dynamics mode wants the whole editor redrawn.
+    std::function<void()> onEditorRepaintNeeded;
+
 private:
     // Lets the unit tests read the layout and drive the private steps.
     friend struct DistortionControllerInternals;
@@ -63,8 +71,8 @@ private:
     {
         const juce::Component* control;
         const char* label;
-        const char* stem;
-        bool isSwitch;
+        juce::RangedAudioParameter* parameter;
+        ParameterHandles::Value value;
     };
 
     void setUpSliders();
@@ -82,18 +90,18 @@ private:
     void previousShape();
     void stepShape (int step);
     void dynamicsModeChanged();
-    float getBandParameterValue (const juce::String& stem) const;
+    void requestEditorRepaint() const;
+    static float getBandParameterValue (ParameterHandles::Value value);
     float evaluateCurve (float x, float mix, float driveFactor, float gain, const DistortionCurve& curve, bool animateCurve) const;
     CurveSettings readCurveSettings() const;
     juce::Path makeCurvePath (const CurveSettings& settings) const;
     void paintPadPoint (juce::Graphics& g) const;
     void paintHoverReadout (juce::Graphics& g);
     void setChildColours();
-    juce::RangedAudioParameter& bandParameter (const char* stem) const;
     std::array<HoverReadout, 8> hoverReadouts() const;
     ReadoutText readoutTextFor (const HoverReadout& readout) const;
-    ReadoutText parameterTextReadout (const juce::String& label, const char* stem) const;
-    ReadoutText switchReadout (const juce::String& label, const char* stem) const;
+    static ReadoutText parameterTextReadout (const juce::String& label, const juce::RangedAudioParameter* parameter);
+    static ReadoutText switchReadout (const juce::String& label, ParameterHandles::Value value);
     void placePadPointX (float drive);
     void placePadPointY (float mix);
     juce::Point<float> clampedToPad (juce::Point<int> position) const;
@@ -105,11 +113,11 @@ private:
     BandShaperState* shaperState;
     juce::String bandName;
     int bandIndex;
+    const ParameterObjects::Band& band;
+    const ParameterHandles::Band& bandValues;
     float padPointY = 0.0f, padPointX = 0.0f;
-    juce::ParameterAttachment mixAttachment;
-    juce::ParameterAttachment driveAttachment;
-    // A pad press's gestures, ended by the release or by the panel's end.
-    QM::ChangeGesture mixGesture, driveGesture;
+    QM::ParameterBinding mixAttachment;
+    QM::ParameterBinding driveAttachment;
     float pointSize = 0.0f, pointCornerSize = 0.0f, pointOutlineThickness = 0.0f, pointShadowOffset = 0.0f;
     bool dragging = false;
     bool dynamicsModeOn = false;
@@ -122,12 +130,12 @@ private:
     QM::BasicLinearSlider sensitivitySlider { false, 3.3f };
     QM::SimpleDropdownLook shapeBoxLook { juce::Justification::left, false };
     juce::ComboBox shapeBox;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> shapeAttachment;
+    std::unique_ptr<QM::ComboBoxBinding> shapeAttachment;
     LetterButtonsLook letterLook;
     QM::SimplePathButtonLook attackIconLook, releaseIconLook;
     juce::ToggleButton autoGainToggle, soloToggle, bypassToggle, attackOnlyToggle, releaseOnlyToggle;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoGainAttachment, soloAttachment,
-        bypassAttachment, attackOnlyAttachment, releaseOnlyAttachment;
+    std::unique_ptr<QM::ButtonBinding> autoGainAttachment, soloAttachment, bypassAttachment, attackOnlyAttachment,
+        releaseOnlyAttachment;
     juce::Rectangle<int> layoutArea;
     juce::Rectangle<int> toggleRow;
     juce::Rectangle<int> inputSliderArea, outputSliderArea;

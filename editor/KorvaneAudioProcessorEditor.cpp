@@ -2,7 +2,6 @@
 
 #include "editor/EditorColours.h"
 #include "editor/LayoutProportions.h"
-#include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
 
 KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor& processorToUse)
@@ -23,15 +22,14 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
       topBar (processorToUse, toggleSettingsPanel),
       bottomBar (processorToUse),
       settingsPanel (processorToUse, preferences, themeChanged),
-      soloReset (parameterById (processorToUse, ParameterIds::numBands), [this] (float value) { numBandsChanged (value); }),
+      soloReset (*processorToUse.parameterObjects.numBands, [this] (float value) { numBandsChanged (value); }),
       attackReleaseLinks { {
           AttackReleaseLink (processorToUse, bandIds[0]),
           AttackReleaseLink (processorToUse, bandIds[1]),
           AttackReleaseLink (processorToUse, bandIds[2]),
           AttackReleaseLink (processorToUse, bandIds[3]),
       } },
-      bypassAllAttachment (parameterById (processorToUse, ParameterIds::bypassAll),
-                           [this] (float value) { bypassAllChanged (value); })
+      bypassAllAttachment (*processorToUse.parameterObjects.bypassAll, [this] (float value) { bypassAllChanged (value); })
 {
     // Built before the links, as in declaration order, but its first update belongs to
     // construction too: opening with fewer bands clears the solo of the hidden ones.
@@ -51,10 +49,15 @@ KorvaneAudioProcessorEditor::KorvaneAudioProcessorEditor (KorvaneAudioProcessor&
                                      preferences.read (QM::PreferencesStore::width));
     setSize (width, truncated ((float) width * 0.5f));
 
+    settingsPanel.onDisplayChoicesChanged = [this] { takeDisplayChoices(); };
+    takeDisplayChoices();
     startRefreshTimer();
 
     for (auto& panel : bandPanels)
+    {
+        panel.onEditorRepaintNeeded = [this] { repaint(); };
         addAndMakeVisible (panel);
+    }
     addAndMakeVisible (spectrumAnalyzer);
     addAndMakeVisible (topBar);
     addAndMakeVisible (bottomBar);
@@ -130,21 +133,8 @@ void KorvaneAudioProcessorEditor::resized()
 
 void KorvaneAudioProcessorEditor::timerCallback()
 {
-    if (! initialSyncDone && processor.readyForEditor.load())
-    {
-        initialSyncDone = true;
-        topBar.presetSelector.syncWithProcessorState();
-        lockManager.storeValues();
-        settingsPanel.refreshHardClipToggle();
-    }
-
-    lockManager.storeValuesAfterLoad();
-
-    if (settingsPanel.frameRateChoice != frameRate)
-    {
-        frameRate = settingsPanel.frameRateChoice;
-        startRefreshTimer();
-    }
+    if (storedValuesToResync())
+        resync();
 
     const auto sampleRate = processor.currentSampleRate.load();
     if (! (sampleRate == lastAnalyserRate))
@@ -153,31 +143,50 @@ void KorvaneAudioProcessorEditor::timerCallback()
         spectrumAnalyzer.drawer.visualizer.setSampleRate (sampleRate);
     }
 
-    animateCurves = settingsPanel.animateChoice;
-
+    // With animation off, a curve is drawn again only when something it shows changed.
     for (auto& panel : bandPanels)
-        panel.repaint();
+        if (panel.redrawsEveryFrame())
+            panel.repaint();
 
     // One analyser frame: drains the processor's analyser queue and redraws the curve.
     spectrumAnalyzer.drawer.visualizer.update();
+}
 
-    if (processor.repaintRequested.load())
-    {
-        processor.repaintRequested.exchange (false);
-        repaint();
-    }
+// Once the processor is prepared, and again after every load of stored values (a state
+// restore, a preset) on whichever thread it ran, once it is over.
+bool KorvaneAudioProcessorEditor::storedValuesToResync() const
+{
+    const auto& loads = processor.storedValueLoads;
+    return processor.readyForEditor.load() && ! loads.isLoading()
+           && resyncedLoads != std::optional<unsigned> (loads.finishedLoads());
+}
 
-    const auto bandCount = (int) processor.parameters.getRawParameterValue (ParameterIds::numBands)->load();
-    if (bandCount != shownBandCount)
-    {
-        shownBandCount = bandCount;
-        showBandCount (bandCount);
-        repaint();
-    }
+// What every view takes in from the processor outside its parameters' own callbacks.
+void KorvaneAudioProcessorEditor::resync()
+{
+    const auto firstResync = ! resyncedLoads.has_value();
+    resyncedLoads = processor.storedValueLoads.finishedLoads();
+    topBar.presetSelector.syncWithProcessorState();
+
+    // After a load the lock may have taken its snapshot already, before an edit that
+    // followed at once; a fresh one now would swallow that edit.
+    if (firstResync)
+        lockManager.storeValues();
+    else
+        lockManager.storeValuesAfterLoad();
+
+    settingsPanel.refreshHardClipToggle();
+    spectrumAnalyzer.drawer.resync();
+    resetHiddenSolos ((int) soloReset.plainValue());
 }
 
 void KorvaneAudioProcessorEditor::showBandCount (int bandCount)
 {
+    if (bandCount == shownBandCount)
+        return;
+
+    shownBandCount = bandCount;
+
     // Any count outside 1 to 3 shows all four bands.
     const auto activeCount = bandCount >= 1 && bandCount < maxBandCount ? bandCount : maxBandCount;
 
@@ -188,6 +197,8 @@ void KorvaneAudioProcessorEditor::showBandCount (int bandCount)
         else
             bandPanels[(size_t) band].deactivate();
     }
+
+    repaint();
 }
 
 KorvaneAudioProcessorEditor::CustomColours KorvaneAudioProcessorEditor::loadCustomTheme()
@@ -213,7 +224,17 @@ void KorvaneAudioProcessorEditor::bypassAllChanged (float value)
 void KorvaneAudioProcessorEditor::numBandsChanged (float value)
 {
     const auto bandCount = (int) value;
+    showBandCount (bandCount);
 
+    // A loaded band count waits for the load's other values: the resync clears the solos
+    // it hides, whichever thread loaded them and in whatever order they arrived.
+    const auto& loads = processor.storedValueLoads;
+    if (! (resyncedLoads.has_value() ? loads.loadedSince (*resyncedLoads) : loads.isLoading()))
+        resetHiddenSolos (bandCount);
+}
+
+void KorvaneAudioProcessorEditor::resetHiddenSolos (int bandCount)
+{
     // Band 1 is always shown, so its solo is never touched.
     for (int band = maxBandCount - 1; band >= 1; --band)
         if (bandCount < band + 1)
@@ -223,6 +244,20 @@ void KorvaneAudioProcessorEditor::numBandsChanged (float value)
 void KorvaneAudioProcessorEditor::setSettingsPanelShown (bool shown)
 {
     QM::setShownAndClickable (settingsPanel, shown);
+}
+
+void KorvaneAudioProcessorEditor::takeDisplayChoices()
+{
+    if (settingsPanel.frameRateChoice != frameRate)
+    {
+        frameRate = settingsPanel.frameRateChoice;
+        startRefreshTimer();
+    }
+
+    animateCurves = settingsPanel.animateChoice;
+
+    for (auto& panel : bandPanels)
+        panel.repaint();
 }
 
 void KorvaneAudioProcessorEditor::startRefreshTimer()

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class KorvaneAudioProcessor;
 
@@ -57,8 +58,12 @@ private:
     void bypassAllChanged (float value);
     void numBandsChanged (float value);
     void showBandCount (int bandCount);
+    void resetHiddenSolos (int bandCount);
+    bool storedValuesToResync() const;
+    void resync();
     void setSettingsPanelShown (bool shown);
     void startRefreshTimer();
+    void takeDisplayChoices();
 
     KorvaneAudioProcessor& processor;
     // Declared and set before every member that is handed them, so none ever holds an
@@ -66,7 +71,9 @@ private:
     // custom-theme menu the second after it has stored new custom colours.
     const std::function<void()> toggleSettingsPanel;
     const std::function<void()> themeChanged;
-    bool initialSyncDone = false;
+    // Finished loads of stored values that every view has taken in; none before the
+    // first tick that finds the processor prepared.
+    std::optional<unsigned> resyncedLoads;
     int frameRate = 60;
     bool animateCurves = true;
     float lastAnalyserRate = 0.0f;
@@ -82,10 +89,10 @@ private:
     juce::Rectangle<int> layoutArea;
     std::array<juce::Rectangle<int>, maxBandCount> bandPanelBounds;
     juce::Rectangle<int> spectrumBounds, topBarBounds, bottomBarBounds;
-    // The solo reset: clears the solo of the bands above a changed band count.
-    juce::ParameterAttachment soloReset;
+    // The band count: shows the band panels and clears the solo of the bands above it.
+    QM::ParameterBinding soloReset;
     std::array<AttackReleaseLink, maxBandCount> attackReleaseLinks;
-    juce::ParameterAttachment bypassAllAttachment;
+    QM::ParameterBinding bypassAllAttachment;
     bool bypassCoverOn = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvaneAudioProcessorEditor)

@@ -1,47 +1,44 @@
 #include "editor/LockManager.h"
 
-#include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
+#include "kit/ParameterBinding.h"
 
 namespace
 {
-    struct LockedStem
-    {
-        const char* stem;
-        float lowerLimit; // the plain range is lowerLimit .. 1
-    };
+    // By LockManager::BandParamType; the plain range is lowerLimit .. 1.
+    constexpr std::array<float, LockManager::bandParamTypeCount> lowerLimits { 0.0f, 0.0f, -1.0f, -1.0f, -1.0f };
 
-    // By LockManager::BandParamType.
-    constexpr std::array<LockedStem, LockManager::bandParamTypeCount> lockedStems { {
-        { ParameterIds::mix, 0.0f },
-        { ParameterIds::drive, 0.0f },
-        { ParameterIds::input, -1.0f },
-        { ParameterIds::output, -1.0f },
-        { ParameterIds::dynamicsSensitivity, -1.0f },
-    } };
-
-    juce::String lockedParameterId (int type, int band)
+    juce::RangedAudioParameter& lockedParameter (const KorvaneAudioProcessor& processor, int type, int band)
     {
-        return bandParameterId (lockedStems[(size_t) type].stem, band);
+        const auto& objects = processor.parameterObjects.bands[(size_t) band];
+        // By LockManager::BandParamType.
+        const std::array<juce::RangedAudioParameter*, LockManager::bandParamTypeCount> byType {
+            objects.mix, objects.drive, objects.input, objects.output, objects.dynamicsSensitivity
+        };
+        return *byType[(size_t) type];
     }
 
     // By type, then band: position = type * bands + band.
-    std::vector<juce::RangedAudioParameter*> lockedParameters (KorvaneAudioProcessor& processor)
+    std::vector<juce::RangedAudioParameter*> lockedParameters (const KorvaneAudioProcessor& processor)
     {
         std::vector<juce::RangedAudioParameter*> list;
 
         for (int type = 0; type < LockManager::bandParamTypeCount; ++type)
             for (int band = 0; band < maxBandCount; ++band)
-                list.push_back (&parameterById (processor, lockedParameterId (type, band)));
+                list.push_back (&lockedParameter (processor, type, band));
 
         return list;
+    }
+
+    float storedValue (const KorvaneAudioProcessor& processor, int type, int band)
+    {
+        return QM::storedPlainValue (lockedParameter (processor, type, band));
     }
 }
 
 LockManager::LockManager (KorvaneAudioProcessor& processorToUse)
     : processor (processorToUse),
-      bandLockAttachment (parameterById (processorToUse, ParameterIds::bandLock),
-                          [this] (float value) { bandLockChanged (value); }),
+      bandLockBinding (*processorToUse.parameterObjects.bandLock, [this] (float value) { bandLockChanged (value); }),
       loadsAtSnapshot (processorToUse.storedValueLoads.finishedLoads()),
       relay (lockedParameters (processorToUse),
              [this] (size_t position, float value) { return heard (position, value); },
@@ -51,7 +48,7 @@ LockManager::LockManager (KorvaneAudioProcessor& processorToUse)
         pending = -1;
 
     refreshHeardValues();
-    bandLockAttachment.sendInitialUpdate();
+    bandLockBinding.sendInitialUpdate();
 }
 
 LockManager::~LockManager() = default;
@@ -60,7 +57,7 @@ void LockManager::refreshHeardValues()
 {
     for (int type = 0; type < bandParamTypeCount; ++type)
         for (int band = 0; band < maxBandCount; ++band)
-            heardValues[(size_t) type][(size_t) band] = rawParameterValue (processor, lockedParameterId (type, band));
+            heardValues[(size_t) type][(size_t) band] = storedValue (processor, type, band);
 }
 
 void LockManager::storeValues()
@@ -151,10 +148,10 @@ void LockManager::propagatePendingEdits()
 void LockManager::propagate (int type, int band)
 {
     const auto& snapshot = snapshots[(size_t) type];
-    const auto lowerLimit = lockedStems[(size_t) type].lowerLimit;
+    const auto lowerLimit = lowerLimits[(size_t) type];
     // The offset is taken first, so a band back at its snapshot value puts the others
     // back at theirs exactly.
-    const auto offset = rawParameterValue (processor, lockedParameterId (type, band)) - snapshot[(size_t) band];
+    const auto offset = storedValue (processor, type, band) - snapshot[(size_t) band];
 
     for (int other = 0; other < maxBandCount; ++other)
     {
@@ -164,6 +161,7 @@ void LockManager::propagate (int type, int band)
         const auto target = juce::jlimit (lowerLimit, 1.0f, snapshot[(size_t) other] + offset);
         // The parameter maps the plain value onto its normalised scale: (v + 1) / 2 for the
         // bipolar ones, unchanged for mix and drive.
-        processor.setParameterPlainValue (lockedParameterId (type, other), target);
+        auto& parameter = lockedParameter (processor, type, other);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (target));
     }
 }

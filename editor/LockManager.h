@@ -2,6 +2,7 @@
 
 #include "editor/ParameterChangeRelay.h"
 #include "engine/parameters/ParameterIds.h"
+#include "kit/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,7 +38,7 @@ public:
     // Takes the snapshot of the five parameters of all four bands, lock on or off.
     void storeValues();
     // Takes the snapshot from the values a load left, when loads finished since the last
-    // snapshot; the lock does so itself after a load, and the editor at every tick.
+    // snapshot; the lock does so itself after a load, and the editor's resync.
     void storeValuesAfterLoad();
 
 private:
@@ -55,7 +56,7 @@ private:
     void refreshHeardValues();
 
     KorvaneAudioProcessor& processor;
-    juce::ParameterAttachment bandLockAttachment;
+    QM::ParameterBinding bandLockBinding;
     bool locked = false;
     // Plain values at the last snapshot, by type and band.
     std::array<Snapshot, bandParamTypeCount> snapshots {};

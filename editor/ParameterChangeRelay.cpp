@@ -1,5 +1,7 @@
 #include "editor/ParameterChangeRelay.h"
 
+#include "kit/ParameterBinding.h"
+
 ParameterChangeRelay::ParameterChangeRelay (std::vector<juce::RangedAudioParameter*> parametersToHear, Heard heardCallback,
                                             Rule ruleToRun)
     : parameters (std::move (parametersToHear)),
@@ -19,7 +21,7 @@ ParameterChangeRelay::~ParameterChangeRelay()
     cancelPendingUpdate();
 }
 
-void ParameterChangeRelay::parameterValueChanged (int parameterIndex, float newValue)
+void ParameterChangeRelay::parameterValueChanged (int parameterIndex, float)
 {
     for (size_t position = 0; position < parameters.size(); ++position)
     {
@@ -27,7 +29,7 @@ void ParameterChangeRelay::parameterValueChanged (int parameterIndex, float newV
 
         if (parameter.getParameterIndex() == parameterIndex)
         {
-            if (heard (position, parameter.convertFrom0to1 (newValue)))
+            if (heard (position, QM::storedPlainValue (parameter)))
                 triggerAsyncUpdate();
             return;
         }

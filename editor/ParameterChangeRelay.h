@@ -15,7 +15,8 @@ class ParameterChangeRelay : private juce::AudioProcessorParameter::Listener,
 {
 public:
     // Called on the changing thread, inside the parameter's listener, with the
-    // parameter's position in the list and its new plain value. It may only take note:
+    // parameter's position in the list and the plain value it now stores (never the
+    // value a host sent, which may be NaN). It may only take note:
     // no locks, no allocation, no parameter writes. True asks for the rule to run.
     using Heard = std::function<bool (size_t position, float plainValue)>;
     // Runs on the message thread once after one or more changes asked for it.

@@ -183,6 +183,9 @@ void SettingsPanel::fpsChosen()
 
     preferences->setPreferenceValue (Store::fps.name, id);
     frameRateChoice = frameRateOptions[(size_t) id - 1];
+
+    if (onDisplayChoicesChanged != nullptr)
+        onDisplayChoicesChanged();
 }
 
 void SettingsPanel::showCustomThemeMenu()
@@ -194,6 +197,9 @@ void SettingsPanel::animDistFuncsToggled()
 {
     animateChoice = animToggle.getToggleState();
     preferences->setPreferenceFlag (Store::animDistFuncs.name, animateChoice);
+
+    if (onDisplayChoicesChanged != nullptr)
+        onDisplayChoicesChanged();
 }
 
 void SettingsPanel::hardClipToggled()

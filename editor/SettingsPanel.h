@@ -54,6 +54,8 @@ public:
 
     int frameRateChoice = 60;   // frames per second that the editor's timer follows
     bool animateChoice = true;  // whether the band panels animate their curves
+    // Called after either choice changed.
+    std::function<void()> onDisplayChoicesChanged;
     QM::CustomThemeMenu customThemeMenu;
     KorvaneAudioProcessor* processor;
     QM::PreferencesStore* preferences;

@@ -1,6 +1,5 @@
 #include "editor/SpectrumDrawer.h"
 
-#include "editor/ParameterAccess.h"
 #include "engine/KorvaneAudioProcessor.h"
 
 namespace
@@ -8,12 +7,10 @@ namespace
     constexpr float cutoffDistance = 0.04f;
 }
 
-SpectrumDrawer::CutoffHandle::CutoffHandle (KorvaneAudioProcessor& processor, const char* id,
+SpectrumDrawer::CutoffHandle::CutoffHandle (KorvaneAudioProcessor& processor, juce::RangedAudioParameter& parameter,
                                             std::function<void (float)> valueChanged)
-    : parameterId (id),
-      label (processor, parameterById (processor, parameterId)),
-      attachment (parameterById (processor, parameterId), std::move (valueChanged)),
-      gesture (parameterById (processor, parameterId))
+    : label (processor, parameter),
+      attachment (parameter, std::move (valueChanged))
 {
 }
 
@@ -21,22 +18,19 @@ SpectrumDrawer::CutoffHandle::CutoffHandle (KorvaneAudioProcessor& processor, co
 SpectrumDrawer::SpectrumDrawer (KorvaneAudioProcessor& p)
     : processor (&p),
       visualizer ([this] (float& sample) { return pullSample (sample); }, 60.0f, 0.01f, -100.0f, -10.0f),
-      lowHandle (p, ParameterIds::lowBandCutoff, [this] (float v) { followParameter (lowHandle, v); }),
-      midHandle (p, ParameterIds::midBandCutoff, [this] (float v) { followParameter (midHandle, v); }),
-      highHandle (p, ParameterIds::highBandCutoff, [this] (float v) { followParameter (highHandle, v); }),
-      numBandsAttachment (parameterById (p, ParameterIds::numBands), [this] (float value) { setNumBands ((int) value); })
+      lowHandle (p, *p.parameterObjects.lowBandCutoff, [this] (float v) { followParameter (lowHandle, v); }),
+      midHandle (p, *p.parameterObjects.midBandCutoff, [this] (float v) { followParameter (midHandle, v); }),
+      highHandle (p, *p.parameterObjects.highBandCutoff, [this] (float v) { followParameter (highHandle, v); }),
+      resyncedLoads (p.storedValueLoads.finishedLoads()),
+      numBandsAttachment (*p.parameterObjects.numBands, [this] (float value) { bandCountChanged ((int) value); })
 {
-    lowHandle.attachment.sendInitialUpdate();
-    midHandle.attachment.sendInitialUpdate();
-    highHandle.attachment.sendInitialUpdate();
-    numBandsAttachment.sendInitialUpdate();
-
     addAndMakeVisible (visualizer);
     addAndMakeVisible (lowHandle.label);
     addAndMakeVisible (midHandle.label);
     addAndMakeVisible (highHandle.label);
 
-    setNumBands ((int) rawValue (ParameterIds::numBands));
+    // Opening the view shows the values as they are: it pushes no cutoff.
+    showBandCount ((int) numBandsAttachment.plainValue());
 }
 
 SpectrumDrawer::~SpectrumDrawer() = default;
@@ -46,9 +40,9 @@ bool SpectrumDrawer::pullSample (float& sample)
     return processor->analyserQueue.tryPop (sample);
 }
 
-float SpectrumDrawer::rawValue (const char* parameterId) const
+float SpectrumDrawer::valueOf (const CutoffHandle& handle)
 {
-    return rawParameterValue (*processor, parameterId);
+    return handle.attachment.plainValue();
 }
 
 int SpectrumDrawer::pixelOf (float value) const
@@ -59,12 +53,34 @@ int SpectrumDrawer::pixelOf (float value) const
 void SpectrumDrawer::followParameter (CutoffHandle& handle, float value)
 {
     // Handles are placed by the first layout; until then there is nowhere to put them.
+    // A line stands at its cutoff, whatever the order in which the cutoffs arrive.
     if (laidOut)
-        moveHandle (handle, pixelOf (value));
+        placeHandle (handle, pixelOf (value));
 }
 
 //==============================================================================
-void SpectrumDrawer::setNumBands (int n)
+void SpectrumDrawer::bandCountChanged (int n)
+{
+    if (n == numBands)
+        return;
+
+    if (processor->storedValueLoads.loadedSince (resyncedLoads))
+        showBandCount (n);
+    else
+        setNumBands (n);
+}
+
+void SpectrumDrawer::resync()
+{
+    resyncedLoads = processor->storedValueLoads.finishedLoads();
+    showBandCount ((int) numBandsAttachment.plainValue());
+
+    if (laidOut)
+        for (auto* handle : { &lowHandle, &midHandle, &highHandle })
+            placeHandle (*handle, pixelOf (valueOf (*handle)));
+}
+
+void SpectrumDrawer::showBandCount (int n)
 {
     numBands = n;
     lowHandle.visible = n > 1;
@@ -77,26 +93,31 @@ void SpectrumDrawer::setNumBands (int n)
         handle->label.setInterceptsMouseClicks (handle->visible, handle->visible);
     }
 
+    repaint();
+}
+
+void SpectrumDrawer::setNumBands (int n)
+{
+    showBandCount (n);
+
     if (n == 3)
     {
-        pushBelow (lowHandle, rawValue (ParameterIds::midBandCutoff) - cutoffDistance);
+        pushBelow (lowHandle, valueOf (midHandle) - cutoffDistance);
     }
     else if (n == 4)
     {
-        const float high = rawValue (ParameterIds::highBandCutoff);
+        const float high = valueOf (highHandle);
         pushBelow (lowHandle, high - 2.0f * cutoffDistance);
         pushBelow (midHandle, high - cutoffDistance);
         // The low cutoff may have stood above the mid one, which the pushes above keep.
-        pushBelow (lowHandle, rawValue (ParameterIds::midBandCutoff) - cutoffDistance);
+        pushBelow (lowHandle, valueOf (midHandle) - cutoffDistance);
     }
-
-    repaint();
 }
 
 // One complete gesture, so the host records the push; the handle follows through its callback.
 void SpectrumDrawer::pushBelow (CutoffHandle& lower, float limit)
 {
-    if (rawValue (lower.parameterId) > limit)
+    if (valueOf (lower) > limit)
         lower.attachment.setValueAsCompleteGesture (limit);
 }
 
@@ -105,7 +126,7 @@ void SpectrumDrawer::constrainHandle (const CutoffHandle& handle, int& x) const
     const int left = juce::roundToInt (drawArea.getX());
     const int right = left + juce::roundToInt (drawArea.getWidth());
     const int gap = handleGap;
-    const auto pixelOfParameter = [this] (const char* id) { return pixelOf (rawValue (id)); };
+    const auto pixelOfHandle = [this] (const CutoffHandle& other) { return pixelOf (valueOf (other)); };
 
     int fixedFloor = left + 2 * gap, neighbourFloor = 0, cap = right - gap, neighbourCeiling = right - gap;
 
@@ -115,21 +136,21 @@ void SpectrumDrawer::constrainHandle (const CutoffHandle& handle, int& x) const
         if (numBands >= 3)
         {
             cap = right - 2 * gap;
-            neighbourCeiling = pixelOfParameter (ParameterIds::midBandCutoff) - gap;
+            neighbourCeiling = pixelOfHandle (midHandle) - gap;
         }
     }
     else if (&handle == &midHandle)
     {
-        neighbourFloor = pixelOfParameter (ParameterIds::lowBandCutoff) + gap;
+        neighbourFloor = pixelOfHandle (lowHandle) + gap;
         if (numBands == 4)
         {
             cap = right - 2 * gap;
-            neighbourCeiling = pixelOfParameter (ParameterIds::highBandCutoff) - gap;
+            neighbourCeiling = pixelOfHandle (highHandle) - gap;
         }
     }
     else
     {
-        neighbourFloor = pixelOfParameter (ParameterIds::midBandCutoff) + gap;
+        neighbourFloor = pixelOfHandle (midHandle) + gap;
     }
 
     const int lower = neighbourFloor >= fixedFloor ? std::min (neighbourFloor, cap) : fixedFloor;
@@ -140,7 +161,12 @@ void SpectrumDrawer::constrainHandle (const CutoffHandle& handle, int& x) const
 float SpectrumDrawer::moveHandle (CutoffHandle& handle, int x)
 {
     constrainHandle (handle, x);
+    placeHandle (handle, x);
+    return ((float) x - drawArea.getX()) / drawArea.getWidth();
+}
 
+void SpectrumDrawer::placeHandle (CutoffHandle& handle, int x)
+{
     const int labelHeight = (int) (drawArea.getHeight() / 6.5f);
     const int labelWidth = (int) (drawArea.getWidth() / 20.0f);
     const int lineWidth = (int) (drawArea.getWidth() / 150.0f);
@@ -150,8 +176,6 @@ float SpectrumDrawer::moveHandle (CutoffHandle& handle, int x)
     handle.lineBounds = { x - lineWidth / 2, top + labelHeight, lineWidth, (int) drawHeight - labelHeight };
     handle.label.setBounds (handle.labelBounds);
     repaint();
-
-    return ((float) x - drawArea.getX()) / drawArea.getWidth();
 }
 
 //==============================================================================
@@ -164,7 +188,7 @@ void SpectrumDrawer::resized()
     handleGap = 1 - (int) (drawWidth * -0.04f);
 
     for (auto* handle : { &lowHandle, &midHandle, &highHandle })
-        moveHandle (*handle, pixelOf (rawValue (handle->parameterId)));
+        placeHandle (*handle, pixelOf (valueOf (*handle)));
 
     visualizer.thicknessDivisor = 40.0f;
     visualizer.spacingDivisor = 150.0f;
@@ -208,7 +232,7 @@ void SpectrumDrawer::mouseDown (const juce::MouseEvent& event)
         if (handle->visible && zone.contains (position))
         {
             draggedHandle = handle;
-            handle->gesture.begin();
+            handle->attachment.beginGesture();
             return;
         }
     }
@@ -224,7 +248,7 @@ void SpectrumDrawer::mouseUp (const juce::MouseEvent&)
 {
     if (draggedHandle != nullptr)
     {
-        draggedHandle->gesture.end();
+        draggedHandle->attachment.endGesture();
         draggedHandle = nullptr;
     }
 }

@@ -2,8 +2,8 @@
 
 #include "editor/CutoffLabel.h"
 #include "engine/ColourTheme.h"
-#include "kit/ChangeGesture.h"
 #include "kit/FrequencyVisualizer.h"
+#include "kit/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,17 +18,14 @@ public:
     // One crossover's line and label.
     struct CutoffHandle
     {
-        // valueChanged receives the parameter's new value (0..1) on the message thread.
-        CutoffHandle (KorvaneAudioProcessor& processor, const char* parameterId,
+        // valueChanged receives the parameter's stored value (0..1) on the message thread.
+        CutoffHandle (KorvaneAudioProcessor& processor, juce::RangedAudioParameter& parameter,
                       std::function<void (float)> valueChanged);
 
-        const char* parameterId;
         juce::Rectangle<int> lineBounds;
         juce::Rectangle<int> labelBounds;
         CutoffLabel label;
-        juce::ParameterAttachment attachment;
-        // A drag's gesture, ended by the release or by the handle's end.
-        QM::ChangeGesture gesture;
+        QM::ParameterBinding attachment;
         bool visible = true; // drawn and hit only while set
     };
 
@@ -42,12 +39,15 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
-    // Shows the handles of the crossovers in use for n bands and, when that adds a
-    // crossover, pushes the lower cutoffs below the higher ones.
+    // A change of the band count: shows the handles of the crossovers in use for n bands
+    // and, when that adds a crossover, pushes the lower cutoffs below the higher ones.
     void setNumBands (int n);
+    // After stored values were loaded: shows the handles for the stored band count and
+    // places every line at its cutoff, moving no parameter.
+    void resync();
     // Limits a handle's x between its neighbours and the edges.
     void constrainHandle (const CutoffHandle& handle, int& x) const;
-    // Places a handle at x, limited, and returns the normalised cutoff of its pixel.
+    // Places a dragged handle at x, limited, and returns the normalised cutoff of its pixel.
     float moveHandle (CutoffHandle& handle, int x);
 
     int getNumBands() const noexcept { return numBands; }
@@ -61,9 +61,12 @@ public:
 
 private:
     bool pullSample (float& sample);
-    float rawValue (const char* parameterId) const;
+    static float valueOf (const CutoffHandle& handle);
     int pixelOf (float value) const;
     void followParameter (CutoffHandle& handle, float value);
+    void placeHandle (CutoffHandle& handle, int x);
+    void bandCountChanged (int n);
+    void showBandCount (int n);
     void pushBelow (CutoffHandle& lower, float limit);
     const ColourTheme& currentTheme() const;
 
@@ -73,7 +76,10 @@ private:
     int numBands = 4;
     CutoffHandle* draggedHandle = nullptr;
     int handleGap = 0;
-    juce::ParameterAttachment numBandsAttachment;
+    // Finished loads of stored values as of the last resync; a band count that arrives
+    // while a load is running or not yet resynced is loaded, not changed.
+    unsigned resyncedLoads;
+    QM::ParameterBinding numBandsAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumDrawer)
 };

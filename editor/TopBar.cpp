@@ -27,7 +27,7 @@ void TopBar::TextButtonsLook::drawToggleButton (juce::Graphics& g, juce::ToggleB
 TopBar::TopBar (KorvaneAudioProcessor& processorToUse, std::function<void()> onSettingsClickedToUse)
     : processor (processorToUse),
       onSettingsClicked (std::move (onSettingsClickedToUse)),
-      bandCountAttachment (*processor.parameters.getParameter (ParameterIds::numBands),
+      bandCountAttachment (*processor.parameterObjects.numBands,
                            [this] (float plainValue) { updateBandCountIcon ((int) plainValue); }),
       randomizer (processor.parameters, [] {}),
       presetParameterIds (makePresetParameterIds()),
@@ -51,14 +51,12 @@ TopBar::TopBar (KorvaneAudioProcessor& processorToUse, std::function<void()> onS
 
     slopeToggle.setComponentID ("S");
     slopeToggle.setLookAndFeel (&textButtonsLook);
-    slopeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, ParameterIds::softerMultibandSlope, slopeToggle);
+    slopeAttachment = std::make_unique<QM::ButtonBinding> (*processor.parameterObjects.softerMultibandSlope, slopeToggle);
     addAndMakeVisible (slopeToggle);
 
     linearPhaseToggle.setComponentID ("L");
     linearPhaseToggle.setLookAndFeel (&textButtonsLook);
-    linearPhaseAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, ParameterIds::linearPhase, linearPhaseToggle);
+    linearPhaseAttachment = std::make_unique<QM::ButtonBinding> (*processor.parameterObjects.linearPhase, linearPhaseToggle);
     addAndMakeVisible (linearPhaseToggle);
 
     randomiseLook.icon = makeRandomiseIcon();
@@ -88,7 +86,7 @@ void TopBar::mouseUp (const juce::MouseEvent& event)
         return;
 
     // Switched without a gesture, as a click of the title is no drag of a control.
-    const auto bypassed = processor.parameters.getRawParameterValue (ParameterIds::bypassAll)->load();
+    const auto bypassed = QM::storedPlainValue (*processor.parameterObjects.bypassAll);
     processor.setParameterPlainValue (ParameterIds::bypassAll, bypassed == 0.0f ? 1.0f : 0.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/TopBarPresetSelector.h"
 #include "engine/state/Randomizer.h"
+#include "kit/ControlBindings.h"
 #include "kit/SimplePathButtonLook.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,7 +56,7 @@ public:
         randomiseArea;
     QM::SimplePathButtonLook bandCountLook;
     juce::TextButton bandCountButton;
-    juce::ParameterAttachment bandCountAttachment;
+    QM::ParameterBinding bandCountAttachment;
     QM::Randomizer randomizer;
     QM::SimplePathButtonLook randomiseLook;
     juce::TextButton randomiseButton;
@@ -67,7 +68,7 @@ public:
     juce::TextButton settingsButton;
     TextButtonsLook textButtonsLook;
     juce::ToggleButton slopeToggle, linearPhaseToggle;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> slopeAttachment, linearPhaseAttachment;
+    std::unique_ptr<QM::ButtonBinding> slopeAttachment, linearPhaseAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBar)

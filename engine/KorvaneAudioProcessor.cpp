@@ -35,7 +35,6 @@ KorvaneAudioProcessor::KorvaneAudioProcessor()
                          makeShaperState (bandParameterValues[3]) },
       colourThemes (makeBuiltInColourThemes()),
       themeTable (&colourThemes),
-      parameterHandles (parameters),
       oversamplerList { &oversampler2x, &oversampler4x, &oversampler8x },
       sensitivityRange (makeSensitivityRange()),
       bandPipeline (crossover, bandShaperStates, bandLevelMeters),

@@ -74,8 +74,11 @@ public:
     //==============================================================================
     // Shared with the editor.
     juce::AudioProcessorValueTreeState parameters;
+    // Every parameter by name, looked up once: the objects to listen to and write, and
+    // their raw values (the audio thread reads only these).
+    const ParameterObjects parameterObjects { parameters };
+    const ParameterHandles parameterHandles { parameters };
     std::atomic<bool> readyForEditor { false };
-    std::atomic<bool> repaintRequested { false };
     std::atomic<bool> hardClipOut { true };
     std::atomic<float> currentSampleRate { 44100.0f };
     PresetIdentity presetIdentity;
@@ -112,7 +115,6 @@ private:
     void feedAnalyser (const juce::AudioBuffer<float>& buffer);
     void replaceWithDelayedDryInput (juce::AudioBuffer<float>& buffer);
 
-    const ParameterHandles parameterHandles;
     bool prepared = false;
     int maximumBlockSize = 1;
     juce::dsp::AudioBlock<float> processingBlock;

@@ -124,10 +124,10 @@ namespace QM
         look.thumbColour = thumbColour;
     }
 
-    void BasicLinearSlider::attachToParameter (const juce::String& parameterID, juce::AudioProcessorValueTreeState& state)
+    void BasicLinearSlider::attachToParameter (juce::RangedAudioParameter& parameter)
     {
         look.parameterAttached = true;
         attachment.reset();
-        attachment = std::make_unique<SliderBinding> (state, parameterID, slider);
+        attachment = std::make_unique<SliderBinding> (parameter, slider);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/SliderBinding.h"
+#include "kit/ControlBindings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,7 +53,7 @@ namespace QM
 
         // Binds the slider to a parameter (range, default on double-click, host
         // notification), replacing any earlier binding.
-        void attachToParameter (const juce::String& parameterID, juce::AudioProcessorValueTreeState& state);
+        void attachToParameter (juce::RangedAudioParameter& parameter);
 
         // Declared in this order so that the attachment goes before the slider, and the
         // slider before the look it points to.

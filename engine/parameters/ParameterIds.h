@@ -40,5 +40,8 @@ inline constexpr int maxBandCount = 4;
 // "Band1" to "Band4": the engine, the editor and the randomiser index bands by position here.
 extern const std::vector<juce::String> bandIds;
 
+// The position of a band ID in bandIds; any other ID counts as the last band.
+int bandIndexFor (const juce::String& bandId);
+
 // The ID of a per-band parameter: stem followed by the band ID of band index 0..3.
 juce::String bandParameterId (const char* stem, int bandIndex);

@@ -8,6 +8,15 @@
 
 const std::vector<juce::String> bandIds { "Band1", "Band2", "Band3", "Band4" };
 
+int bandIndexFor (const juce::String& bandId)
+{
+    for (int index = 0; index < maxBandCount - 1; ++index)
+        if (bandId == bandIds[(size_t) index])
+            return index;
+
+    return maxBandCount - 1;
+}
+
 juce::String bandParameterId (const char* stem, int bandIndex)
 {
     return juce::String (stem) + bandIds[static_cast<size_t> (bandIndex)];

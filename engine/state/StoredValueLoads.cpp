@@ -20,3 +20,8 @@ unsigned StoredValueLoads::finishedLoads() const
 {
     return finished.load();
 }
+
+bool StoredValueLoads::loadedSince (unsigned finishedCount) const
+{
+    return isLoading() || finishedLoads() != finishedCount;
+}

@@ -25,6 +25,8 @@ public:
     bool isLoading() const;
     // Loads finished so far; a change means that new values were loaded.
     unsigned finishedLoads() const;
+    // Whether a load is running or has finished since this many had.
+    bool loadedSince (unsigned finishedCount) const;
 
 private:
     std::atomic<unsigned> started { 0 };

@@ -402,12 +402,14 @@ namespace
             EXPECT_EQ (box.getItemText (index), names[index]);
         }
 
+        int editorRepaints = 0;
+        panel.onEditorRepaintNeeded = [&editorRepaints] { ++editorRepaints; };
         for (const auto itemId : { 48, 3, 21, 2, 1 })
         {
-            processor.repaintRequested = false;
+            editorRepaints = 0;
             box.setSelectedId (itemId, juce::sendNotificationSync);
             EXPECT_FLOAT_EQ (value ("distIndexBand1"), (float) itemId) << names[itemId - 1];
-            EXPECT_TRUE (processor.repaintRequested.load());
+            EXPECT_EQ (editorRepaints, 1);
         }
     }
 
@@ -419,12 +421,14 @@ namespace
         EXPECT_EQ (clickInterception (sensitivity), ignoresClicks);
         EXPECT_EQ (internals.sensitivityThumbColour(), theme().dimmed);
 
+        int editorRepaints = 0;
+        panel.onEditorRepaintNeeded = [&editorRepaints] { ++editorRepaints; };
         for (const auto* stem : { "processAttackBand1", "processReleaseBand1" })
         {
-            processor.repaintRequested = false;
+            editorRepaints = 0;
             set (stem, 1.0f);
             EXPECT_EQ (clickInterception (sensitivity), takesClicks) << stem;
-            EXPECT_TRUE (processor.repaintRequested.load()) << stem;
+            EXPECT_GE (editorRepaints, 1) << stem;
             guitest::paint (panel);
             EXPECT_EQ (internals.sensitivityThumbColour(), theme().accent) << stem;
             set (stem, 0.0f);
@@ -665,6 +669,13 @@ namespace
                 EXPECT_NEAR (drawn[i], expected[i], 1.0e-4f) << "curve " << c.distIndex << " at " << inputs[i];
             }
         }
+    }
+
+    TEST_F (DistortionControllerTest, OnlyAnAnimatedCurveIsDrawnAgainEveryFrame)
+    {
+        EXPECT_FALSE (panel.redrawsEveryFrame()) << "animation off, no mouse";
+        animate = true;
+        EXPECT_TRUE (panel.redrawsEveryFrame());
     }
 
     TEST_F (DistortionControllerTest, DistIndexOutsideTheCurveCountDrawsTheFirstCurve)

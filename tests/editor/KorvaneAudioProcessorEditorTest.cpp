@@ -272,16 +272,14 @@ namespace
         }
     }
 
-    TEST_F (KorvaneAudioProcessorEditorTest, TheTickClearsRepaintRequestsAndPicksUpTheSampleRate)
+    TEST_F (KorvaneAudioProcessorEditorTest, TheTickPicksUpTheSampleRate)
     {
         auto editor = openEditor();
         const KorvaneAudioProcessorEditorInternals internals (*editor);
 
-        processor.repaintRequested = true;
         processor.currentSampleRate = 96000.0f;
         editor->timerCallback();
 
-        EXPECT_FALSE (processor.repaintRequested.load());
         EXPECT_EQ (internals.lastAnalyserRate(), 96000.0f);
 
         processor.prepareToPlay (44100.0, 256);
@@ -474,14 +472,11 @@ namespace
         for (const auto& rate : rates)
         {
             panel.fpsBox.setSelectedId (rate.id, juce::sendNotificationSync);
-            editor->timerCallback();
-            EXPECT_EQ (editor->getTimerInterval(), rate.interval) << rate.id;
+            EXPECT_EQ (editor->getTimerInterval(), rate.interval) << rate.id << ", at once";
         }
 
         panel.animToggle.setToggleState (false, juce::sendNotificationSync);
-        EXPECT_TRUE (internals.animateCurves()) << "taken at the next tick";
-        editor->timerCallback();
-        EXPECT_FALSE (internals.animateCurves());
+        EXPECT_FALSE (internals.animateCurves()) << "at once";
     }
 
     TEST_F (KorvaneAudioProcessorEditorTest, TheFirstPreparedTickShowsTheHardClipFlag)

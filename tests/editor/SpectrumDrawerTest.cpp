@@ -194,29 +194,26 @@ TEST_F (SpectrumDrawerTest, PressesHitTheLineWidenedOnBothSides)
 
 TEST_F (SpectrumDrawerTest, OverlappingZonesTakeTheLowerHandleAndHiddenHandlesAreNotHit)
 {
-    // Raised from the top down, the low and the mid line are both held at the cap, x = 668.
-    processor.setParameterPlainValue (ParameterIds::highBandCutoff, 0.99f);
-    processor.setParameterPlainValue (ParameterIds::midBandCutoff, 0.97f);
-    processor.setParameterPlainValue (ParameterIds::lowBandCutoff, 0.95f);
+    // Equal low and mid cutoffs (as automation may leave them) draw one line, x = 655.
+    setCutoffs (processor, 0.9f, 0.9f, 0.99f);
     ASSERT_EQ (drawer.lowHandle.lineBounds, drawer.midHandle.lineBounds);
-    press (668, 60);
+    press (655, 60);
     EXPECT_EQ (drawer.getDraggedHandle(), &drawer.lowHandle);
-    release (668, 60);
+    release (655, 60);
 
-    // Lowered from the bottom up, the mid line is held a gap above the low cutoff (x = 248),
-    // and the high one a gap above the mid cutoff (x = 252).
+    // Lines from x = 216, 220 and 223, 4 wide: their zones run from 210, 214 and 217, 16 wide.
     setCutoffs (processor, 0.30f, 0.305f, 0.31f);
-    ASSERT_EQ (drawer.midHandle.lineBounds.getX(), 246);
-    ASSERT_EQ (drawer.highHandle.lineBounds.getX(), 250);
-    press (250, 60);
+    ASSERT_EQ (drawer.midHandle.lineBounds.getX(), 220);
+    ASSERT_EQ (drawer.highHandle.lineBounds.getX(), 223);
+    press (227, 60);
     EXPECT_EQ (drawer.getDraggedHandle(), &drawer.midHandle);
-    release (250, 60);
-    press (258, 60);
+    release (227, 60);
+    press (231, 60);
     EXPECT_EQ (drawer.getDraggedHandle(), &drawer.highHandle);
-    release (258, 60);
+    release (231, 60);
 
     setBandCount (processor, 3);
-    press (258, 60);
+    press (231, 60);
     EXPECT_EQ (drawer.getDraggedHandle(), nullptr);
 
     setBandCount (processor, 1);

@@ -89,7 +89,6 @@ TEST (KorvaneAudioProcessor, PublishedMembersStartAtTheirInitialValues)
 {
     KorvaneAudioProcessor processor;
     EXPECT_FALSE (processor.readyForEditor);
-    EXPECT_FALSE (processor.repaintRequested);
     EXPECT_TRUE (processor.hardClipOut);
     EXPECT_EQ (processor.currentSampleRate.load(), 44100.0f);
 

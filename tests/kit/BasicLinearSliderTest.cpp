@@ -82,7 +82,7 @@ namespace
 
     TEST_F (BasicLinearSliderTest, AttachedSliderDrawsItsBarFromTheCentre)
     {
-        vertical.attachToParameter (bipolarParameter, processor.parameters);
+        vertical.attachToParameter (*processor.parameters.getParameter (bipolarParameter));
         vertical.setSize (20, 140);
         EXPECT_TRUE (vertical.look.parameterAttached);
 
@@ -106,7 +106,7 @@ namespace
 
     TEST_F (BasicLinearSliderTest, AttachedHorizontalSliderAtTheCentreHasNoBar)
     {
-        horizontal.attachToParameter (bipolarParameter, processor.parameters);
+        horizontal.attachToParameter (*processor.parameters.getParameter (bipolarParameter));
         horizontal.setSize (140, 20);
 
         const auto image = paintAt (horizontal, 0.0);
@@ -152,7 +152,7 @@ namespace
         ASSERT_NE (parameter, nullptr);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.25f));
         vertical.setSize (20, 140);
-        vertical.attachToParameter (bipolarParameter, processor.parameters);
+        vertical.attachToParameter (*processor.parameters.getParameter (bipolarParameter));
 
         EXPECT_DOUBLE_EQ (vertical.slider.getMinimum(), -1.0);
         EXPECT_DOUBLE_EQ (vertical.slider.getMaximum(), 1.0);
@@ -166,7 +166,7 @@ namespace
         EXPECT_NEAR (parameter->convertFrom0to1 (parameter->getValue()), 0.0f, 1e-5f);
 
         // A second attachment replaces the first and takes over the slider.
-        vertical.attachToParameter (bipolarParameter, processor.parameters);
+        vertical.attachToParameter (*processor.parameters.getParameter (bipolarParameter));
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (-0.5f));
         EXPECT_NEAR (vertical.slider.getValue(), -0.5, 1e-5);
     }

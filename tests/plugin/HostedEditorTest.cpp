@@ -7,8 +7,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <atomic>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -92,6 +96,63 @@ namespace
         XSendEvent (display, target, True, ButtonReleaseMask, &event);
         XFlush (display);
         HostWindow::settle();
+    }
+
+    // What X shows of the host's window, the plug-in's own window inside it included,
+    // but for an area left blank.
+    std::vector<unsigned long> windowPixels (juce::Component& hostWindow, juce::Rectangle<int> blank)
+    {
+        auto* display = ensureWindowManagerAtoms();
+        const auto window = (::Window) (juce::pointer_sized_uint) hostWindow.getWindowHandle();
+        std::vector<unsigned long> pixels;
+
+        if (display == nullptr || window == None)
+            return pixels;
+
+        XSync (display, False);
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, window, &attributes);
+        auto* image = XGetImage (display, window, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height,
+                                 AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return pixels;
+
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                pixels.push_back (blank.contains (x, y) ? 0 : XGetPixel (image, x, y));
+
+        XDestroyImage (image);
+        return pixels;
+    }
+
+    // The window once it stops changing: three pictures alike, a tenth of a second apart,
+    // taken while the loop runs (the host hands values on at 60 Hz, the view then repaints).
+    std::vector<unsigned long> settledPixels (juce::Component& hostWindow, juce::Rectangle<int> blank)
+    {
+        HostWindow::settle();
+        auto last = windowPixels (hostWindow, blank);
+
+        for (int step = 0, alike = 0; step < 30 && alike < 2; ++step)
+        {
+            HostWindow::settle();
+            auto next = windowPixels (hostWindow, blank);
+            alike = next == last ? alike + 1 : 0;
+            last = std::move (next);
+        }
+
+        return last;
+    }
+
+    // Whether a message posted now is delivered within a second and a half of running the loop.
+    bool messageLoopAnswers()
+    {
+        auto answered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([answered] { *answered = true; });
+
+        for (int step = 0; step < 150 && ! *answered; ++step)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return *answered;
     }
 
     class HostedEditorTest : public HostedKorvaneTest
@@ -182,6 +243,68 @@ namespace
             EXPECT_EQ (host.nonParameterStateChanges, 1);
         }
         plugin().removeListener (&host);
+        plugin().releaseResources();
+    }
+
+    // A host may send NaN or inf; the parameter keeps a readable value, and every control
+    // shows that, not what was sent. The value goes both ways a host sends one: to the
+    // edit controller (which limits inf to the range) and with the next block (as sent).
+    // The drive and mix rows cover the pad point.
+    TEST_F (HostedEditorTest, EveryControlShowsTheStoredValueWhateverValueTheHostSends)
+    {
+        plugin().prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        const auto processBlock = [&]
+        {
+            buffer.clear();
+            plugin().processBlock (buffer, midi);
+        };
+
+        HostWindow window (plugin());
+        ASSERT_NE (window.editor, nullptr);
+        ASSERT_EQ (window.editor->getWidth(), 800);
+        // At 800 x 400 the preset name, whose modified mark follows the values on a poll of
+        // its own, at (369, 20, 255, 23); it shows no parameter.
+        const juce::Rectangle<int> presetName (366, 18, 261, 28);
+        const auto& parameters = plugin().getParameters();
+        ASSERT_EQ (parameters.size(), 58) << "the plug-in's 57 and the host's bypass";
+
+        constexpr auto infinity = std::numeric_limits<float>::infinity();
+        const struct
+        {
+            float value;
+            const char* name;
+        } sentValues[] { { std::numeric_limits<float>::quiet_NaN(), "NaN" }, { infinity, "+inf" }, { -infinity, "-inf" } };
+
+        for (auto* parameter : parameters)
+        {
+            const auto name = parameter->getName (64);
+            const auto defaultValue = parameter->getDefaultValue();
+            const auto elsewhere = defaultValue < 0.5f ? 1.0f : 0.0f;
+
+            for (const auto& sent : sentValues)
+            {
+                parameter->setValue (elsewhere);
+                HostWindow::settle();
+                parameter->setValue (sent.value);
+                HostWindow::settle();
+                processBlock();
+                ASSERT_TRUE (messageLoopAnswers()) << name << " after " << sent.name;
+                const auto shown = settledPixels (*window.editor, presetName);
+
+                // A value that cannot be read is stored as the default: the view must look as
+                // it does when the host sets that.
+                parameter->setValue (elsewhere);
+                HostWindow::settle();
+                parameter->setValue (defaultValue);
+                const auto stored = settledPixels (*window.editor, presetName);
+
+                ASSERT_FALSE (stored.empty());
+                EXPECT_TRUE (shown == stored) << name << " after " << sent.name;
+            }
+        }
+
         plugin().releaseResources();
     }
 }

@@ -57,4 +57,16 @@ namespace
         EXPECT_FALSE (loads.isLoading());
         EXPECT_EQ (loads.finishedLoads(), 2u);
     }
+
+    TEST (StoredValueLoads, ALoadCountsAsLoadedSinceFromItsStartOn)
+    {
+        StoredValueLoads loads;
+        EXPECT_FALSE (loads.loadedSince (0));
+        {
+            const StoredValueLoads::Scope load (loads);
+            EXPECT_TRUE (loads.loadedSince (0)) << "running";
+        }
+        EXPECT_TRUE (loads.loadedSince (0)) << "finished since";
+        EXPECT_FALSE (loads.loadedSince (1));
+    }
 }
