@@ -176,49 +176,52 @@ void BandPipeline::stepDetectors (std::array<DetectorPair, bandCount>& detectors
         std::fill (bandAmounts.begin() + static_cast<std::ptrdiff_t> (length), bandAmounts.end(), 1.0f);
 }
 
-// Four frames at a time. A chunk's last group may run past its length: the extra lanes
-// read stale band samples and neutral amounts, and their results are never used.
+// A register of frames at a time (four or eight). A chunk's last group may run past its
+// length: the extra lanes read stale band samples and neutral amounts, and their results
+// are never used.
+template <typename V>
 void BandPipeline::shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length,
                               ChunkSamples& wet) const noexcept
 {
-    static_assert (chunkLength % 4 == 0, "whole groups of four frames per chunk");
+    constexpr size_t width = sizeof (V) / sizeof (float);
+    static_assert (chunkLength % width == 0, "whole registers of frames per chunk");
     const auto& shaper = bandShaperStates[band];
     const auto& curve = *shaper.curve;
     const auto& flags = values.bandFlags[band];
     using namespace Lanes;
-    const Float4 preGain = set (shaper.preGain);
-    const Float4 postGain = set (shaper.postGain);
-    const Float4 mix = set (shaper.parameters->mix);
-    const Float4 one = set (1.0f);
+    const V preGain = broadcast<V> (shaper.preGain);
+    const V postGain = broadcast<V> (shaper.postGain);
+    const V mix = broadcast<V> (shaper.parameters->mix);
+    const V one = broadcast<V> (1.0f);
 
     auto addShaped = [&] (auto&& blend)
     {
-        for (size_t i = 0; i < length; i += 4)
+        for (size_t i = 0; i < length; i += width)
         {
-            const Float4 sample = load (bands[band].data() + i);
-            const Float4 shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
-            store (wet.data() + i, add (load (wet.data() + i), blend (sample, shaped, i)));
+            const V sample = loadLanes<V> (bands[band].data() + i);
+            const V shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
+            store (wet.data() + i, add (loadLanes<V> (wet.data() + i), blend (sample, shaped, i)));
         }
     };
 
     if (flags.processAttack || flags.processRelease)
     {
-        addShaped ([&] (Float4 sample, Float4 shaped, size_t i)
+        addShaped ([&] (V sample, V shaped, size_t i)
         {
-            const Float4 blend = mul (load (amounts.data() + i), mix);
-            const Float4 blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
-            return select (lessThan (blend, one), blendedSample, shaped);
+            const V blend = mul (loadLanes<V> (amounts.data() + i), mix);
+            const V blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
+            return Lanes::select (lessThan (blend, one), blendedSample, shaped);
         });
     }
     // Without dynamics the amount is 1, so the blend is the mix itself (1 x mix = mix).
     else if (shaper.parameters->mix < 1.0f)
     {
-        const Float4 dryShare = sub (one, mix);
-        addShaped ([&] (Float4 sample, Float4 shaped, size_t) { return add (mul (sample, dryShare), mul (shaped, mix)); });
+        const V dryShare = sub (one, mix);
+        addShaped ([&] (V sample, V shaped, size_t) { return add (mul (sample, dryShare), mul (shaped, mix)); });
     }
     else
     {
-        addShaped ([] (Float4, Float4 shaped, size_t) { return shaped; });
+        addShaped ([] (V, V shaped, size_t) { return shaped; });
     }
 }
 
@@ -244,7 +247,7 @@ void BandPipeline::mixChunk (size_t channel, const ChunkBands& bands, float* sam
             dry[i] += row[i];
 
         if (shaped[band])
-            shapeBand (band, bands, amounts[band], length, wet);
+            Lanes::withWidestLanes ([&] (auto lanes) { shapeBand<decltype (lanes)> (band, bands, amounts[band], length, wet); });
         else if (values.bandFlags[band].bypass && isAudible (band))
             for (size_t i = 0; i < length; ++i)
                 wet[i] += row[i];

@@ -79,6 +79,7 @@ private:
                          ChunkAmounts& amounts, BlockPublication& publication) noexcept;
     void stepDetectors (std::array<DetectorPair, bandCount>& detectors, const BandSelection& attack,
                         const ChunkBands& bands, size_t length, ChunkAmounts& amounts) const noexcept;
+    template <typename V>
     void shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length, ChunkSamples& wet) const noexcept;
     void publish (const BlockPublication& publication) noexcept;
     static MultibandCrossover::BandRows rowsOf (ChunkBands& bands) noexcept;

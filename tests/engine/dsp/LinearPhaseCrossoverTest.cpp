@@ -473,6 +473,13 @@ BlockRun runInBlocks (MultibandCrossover& crossover, const std::vector<Change>& 
     BlockRun run { std::vector<BandSamples> ((size_t) length), std::vector<BandSamples> ((size_t) length) };
     size_t next = 0;
     Settings current;
+    // The block's bands in rows, as the crossover writes them.
+    using Rows = std::array<std::vector<float>, MultibandCrossover::maximumBands>;
+    Rows leftRows, rightRows;
+    for (auto* rows : { &leftRows, &rightRows })
+        for (auto& row : *rows)
+            row.resize ((size_t) blockSize);
+    auto pointers = [] (Rows& rows) { return MultibandCrossover::BandRows { rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data() }; };
 
     for (int start = 0; start < length; start += blockSize)
     {
@@ -481,8 +488,14 @@ BlockRun runInBlocks (MultibandCrossover& crossover, const std::vector<Change>& 
 
         crossover.setParameters (current.low, current.mid, current.high, current.bands, true, current.linearPhase);
         const int count = std::min (blockSize, length - start);
-        crossover.processStereo (left.data() + start, right.data() + start, count,
-                                 run.left.data() + start, run.right.data() + start);
+        crossover.processStereo (left.data() + start, right.data() + start, count, pointers (leftRows), pointers (rightRows));
+
+        for (size_t i = 0; i < (size_t) count; ++i)
+            for (size_t band = 0; band < MultibandCrossover::maximumBands; ++band)
+            {
+                run.left[(size_t) start + i][band] = leftRows[band][i];
+                run.right[(size_t) start + i][band] = rightRows[band][i];
+            }
 
         if (crossover.getLinearPhasePath().isDesigning())
             run.designingUntil = start + count;
