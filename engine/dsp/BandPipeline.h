@@ -75,6 +75,8 @@ private:
     bool isAudible (size_t band) const noexcept;
     BandSelection shapedBands() const noexcept;
     void meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length, BlockPublication& publication) noexcept;
+    template <typename V>
+    void meterBandsIn (const BandSelection& shaped, const ChunkBands& bands, size_t length, BlockPublication& publication) noexcept;
     void detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands, size_t length,
                          ChunkAmounts& amounts, BlockPublication& publication) noexcept;
     void stepDetectors (std::array<DetectorPair, bandCount>& detectors, const BandSelection& attack,

@@ -253,6 +253,11 @@ template <>
 inline Float4 broadcast<Float4> (float x) noexcept { return set (x); }
 template <>
 inline Float4 loadLanes<Float4> (const float* source) noexcept { return load (source); }
+// v's lanes repeated to fill V.
+template <typename V>
+V repeatedToWidth (Float4 v) noexcept;
+template <>
+inline Float4 repeatedToWidth<Float4> (Float4 v) noexcept { return v; }
 
 // values[index_i] and values[index_i + 1] per lane, one pair load per lane.
 inline void gatherNeighbours (const float* values, const std::array<int, 4>& indices, Float4& lower, Float4& upper) noexcept

@@ -8,6 +8,12 @@
 // eight-lane code but compiles it). Each operation is the IEEE operation, or the
 // comparison, that the four-lane one of the same name performs, so a lane gives the same
 // bits at either width.
+#if defined (__GNUC__) || defined (__clang__)
+// Code for any lane type takes __m128 as a template argument, which drops its may_alias
+// attribute; lanes are never reached through cast pointers, so nothing relies on it.
+ #pragma GCC diagnostic ignored "-Wignored-attributes"
+#endif
+
 #if KORVANE_AVX2_DISPATCH
  #include <immintrin.h>
 
@@ -35,13 +41,25 @@ inline Float8 sub (Float8 a, Float8 b) noexcept { return a - b; }
 inline Float8 mul (Float8 a, Float8 b) noexcept { return a * b; }
 inline Float8 min (Float8 a, Float8 b) noexcept { return a < b ? a : b; }
 inline Float8 max (Float8 a, Float8 b) noexcept { return a > b ? a : b; }
+inline Float8 bitAndNot (Float8 a, Float8 b) noexcept { return (Float8) (~(Int8) a & (Int8) b); }
 inline Float8 lessThan (Float8 a, Float8 b) noexcept { return (Float8) (a < b); }
+inline Float8 greaterThan (Float8 a, Float8 b) noexcept { return (Float8) (a > b); }
+inline Float8 notEqual (Float8 a, Float8 b) noexcept { return (Float8) (a != b); }
 inline Float8 greaterOrEqual (Float8 a, Float8 b) noexcept { return (Float8) (a >= b); }
 inline Float8 select (Float8 mask, Float8 ifTrue, Float8 ifFalse) noexcept
 {
     const Int8 bits = (Int8) mask;
     return (Float8) ((bits & (Int8) ifTrue) | (~bits & (Int8) ifFalse));
 }
+
+// As the four-lane limit.
+inline Float8 limit (Float8 lower, Float8 upper, Float8 v) noexcept { return max (lower, min (upper, v)); }
+
+// flushDenormalsInScope: the AVX2 copies run in the scope's mode, where no operation yields one.
+inline Float8 flushDenormalsInScope (Float8 v) noexcept { return v; }
+
+template <>
+inline Float8 repeatedToWidth<Float8> (Float4 v) noexcept { return __builtin_shufflevector (v, v, 0, 1, 2, 3, 0, 1, 2, 3); }
 
 struct Truncated8
 {
