@@ -5,6 +5,7 @@
 #include "engine/dsp/InstructionSet.h"
 
 #include <algorithm>
+#include <utility>
 
 BandPipeline::BandPipeline (MultibandCrossover& bandCrossover, ShaperStates& shaperStates, LevelMeters& levelMeters)
     : crossover (bandCrossover), bandShaperStates (shaperStates), bandLevelMeters (levelMeters)
@@ -67,36 +68,63 @@ BandPipeline::BandSelection BandPipeline::shapedBands() const noexcept
     return shaped;
 }
 
-// Every band's followers step on local copies, all four side by side in SIMD lanes. Only
-// the shaped bands' followers and levels are kept.
+namespace
+{
+// The followers from followers on in registers of V, one after another.
+template <typename V, size_t... r>
+std::array<EnvelopeFollowerLanes<V>, sizeof... (r)> followerLanes (const EnvelopeFollower* followers, std::index_sequence<r...>) noexcept
+{
+    return { EnvelopeFollowerLanes<V> (followers + r * EnvelopeFollowerLanes<V>::width)... };
+}
+} // namespace
+
 void BandPipeline::meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length,
                                BlockPublication& publication) noexcept
 {
+    Lanes::withWidestLanes ([&] (auto lanes) { meterBandsIn<decltype (lanes)> (shaped, bands, length, publication); });
+}
+
+// Every band's followers step on local copies, the negative envelopes of the four bands
+// side by side with the positive ones: one register of eight lanes, or two of four. Only
+// the shaped bands' followers and levels are kept.
+template <typename V>
+void BandPipeline::meterBandsIn (const BandSelection& shaped, const ChunkBands& bands, size_t length,
+                                 BlockPublication& publication) noexcept
+{
     using namespace Lanes;
-    EnvelopeFollowerLanes positiveLanes (meterFollowersPositive), negativeLanes (meterFollowersNegative);
+    constexpr size_t width = EnvelopeFollowerLanes<V>::width;
+    constexpr size_t registers = 2 * bandCount / width;
+    std::array<EnvelopeFollower, 2 * bandCount> followers;
+    std::copy (meterFollowersNegative.begin(), meterFollowersNegative.end(), followers.begin());
+    std::copy (meterFollowersPositive.begin(), meterFollowersPositive.end(), followers.begin() + bandCount);
+    // Each envelope's range: [-1, 0] for the negative ones, [0, 1] for the positive.
+    static constexpr float lowerLimits[2 * bandCount] { -1.0f, -1.0f, -1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    static constexpr float upperLimits[2 * bandCount] { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+
+    auto lanes = followerLanes<V> (followers.data(), std::make_index_sequence<registers> {});
     const Float4 gains = load (values.bandInputGains.data());
-    const Float4 minusOne = set (-1.0f), one = set (1.0f);
 
     // Only the chunk's last levels are published, so the followers step without reading them.
     forEachFrame (bands, length, [&] (Float4 frame, size_t)
     {
-        const Float4 level = mul (frame, gains);
-        negativeLanes.step (limit (minusOne, zero(), level));
-        positiveLanes.step (limit (zero(), one, level));
+        const V level = repeatedToWidth<V> (mul (frame, gains));
+
+        for (size_t r = 0; r < registers; ++r)
+            lanes[r].step (limit (loadLanes<V> (lowerLimits + r * width), loadLanes<V> (upperLimits + r * width), level));
     });
 
-    const auto positive = positiveLanes.stepped (meterFollowersPositive);
-    const auto negative = negativeLanes.stepped (meterFollowersNegative);
+    for (size_t r = 0; r < registers; ++r)
+        lanes[r].storeStates (followers.data() + r * width);
 
     for (size_t band = 0; band < bandCount; ++band)
     {
         if (! shaped[band])
             continue;
 
-        meterFollowersPositive[band] = positive[band];
-        meterFollowersNegative[band] = negative[band];
-        publication.positiveMeters[band] = positive[band].level();
-        publication.negativeMeters[band] = -negative[band].level();
+        meterFollowersNegative[band] = followers[band];
+        meterFollowersPositive[band] = followers[bandCount + band];
+        publication.positiveMeters[band] = meterFollowersPositive[band].level();
+        publication.negativeMeters[band] = -meterFollowersNegative[band].level();
         publication.metered[band] = true;
     }
 }
@@ -149,7 +177,7 @@ void BandPipeline::stepDetectors (std::array<DetectorPair, bandCount>& detectors
     };
 
     const auto fastFollowers = followers (&DetectorPair::fast), slowFollowers = followers (&DetectorPair::slow);
-    EnvelopeFollowerLanes fast (fastFollowers), slow (slowFollowers);
+    EnvelopeFollowerLanes<> fast (fastFollowers), slow (slowFollowers);
     const Float4 factors = load (values.bandSensitivityFactors.data());
     const Float4 attackLanes = notEqual (setLanes (attack[0], attack[1], attack[2], attack[3]), zero());
     const Float4 one = set (1.0f);
@@ -176,49 +204,52 @@ void BandPipeline::stepDetectors (std::array<DetectorPair, bandCount>& detectors
         std::fill (bandAmounts.begin() + static_cast<std::ptrdiff_t> (length), bandAmounts.end(), 1.0f);
 }
 
-// Four frames at a time. A chunk's last group may run past its length: the extra lanes
-// read stale band samples and neutral amounts, and their results are never used.
+// A register of frames at a time (four or eight). A chunk's last group may run past its
+// length: the extra lanes read stale band samples and neutral amounts, and their results
+// are never used.
+template <typename V>
 void BandPipeline::shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length,
                               ChunkSamples& wet) const noexcept
 {
-    static_assert (chunkLength % 4 == 0, "whole groups of four frames per chunk");
+    constexpr size_t width = sizeof (V) / sizeof (float);
+    static_assert (chunkLength % width == 0, "whole registers of frames per chunk");
     const auto& shaper = bandShaperStates[band];
     const auto& curve = *shaper.curve;
     const auto& flags = values.bandFlags[band];
     using namespace Lanes;
-    const Float4 preGain = set (shaper.preGain);
-    const Float4 postGain = set (shaper.postGain);
-    const Float4 mix = set (shaper.parameters->mix);
-    const Float4 one = set (1.0f);
+    const V preGain = broadcast<V> (shaper.preGain);
+    const V postGain = broadcast<V> (shaper.postGain);
+    const V mix = broadcast<V> (shaper.parameters->mix);
+    const V one = broadcast<V> (1.0f);
 
     auto addShaped = [&] (auto&& blend)
     {
-        for (size_t i = 0; i < length; i += 4)
+        for (size_t i = 0; i < length; i += width)
         {
-            const Float4 sample = load (bands[band].data() + i);
-            const Float4 shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
-            store (wet.data() + i, add (load (wet.data() + i), blend (sample, shaped, i)));
+            const V sample = loadLanes<V> (bands[band].data() + i);
+            const V shaped = mul (DistortionCurveLanes::evaluate (curve, mul (sample, preGain)), postGain);
+            store (wet.data() + i, add (loadLanes<V> (wet.data() + i), blend (sample, shaped, i)));
         }
     };
 
     if (flags.processAttack || flags.processRelease)
     {
-        addShaped ([&] (Float4 sample, Float4 shaped, size_t i)
+        addShaped ([&] (V sample, V shaped, size_t i)
         {
-            const Float4 blend = mul (load (amounts.data() + i), mix);
-            const Float4 blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
-            return select (lessThan (blend, one), blendedSample, shaped);
+            const V blend = mul (loadLanes<V> (amounts.data() + i), mix);
+            const V blendedSample = add (mul (sample, sub (one, blend)), mul (shaped, blend));
+            return Lanes::select (lessThan (blend, one), blendedSample, shaped);
         });
     }
     // Without dynamics the amount is 1, so the blend is the mix itself (1 x mix = mix).
     else if (shaper.parameters->mix < 1.0f)
     {
-        const Float4 dryShare = sub (one, mix);
-        addShaped ([&] (Float4 sample, Float4 shaped, size_t) { return add (mul (sample, dryShare), mul (shaped, mix)); });
+        const V dryShare = sub (one, mix);
+        addShaped ([&] (V sample, V shaped, size_t) { return add (mul (sample, dryShare), mul (shaped, mix)); });
     }
     else
     {
-        addShaped ([] (Float4, Float4 shaped, size_t) { return shaped; });
+        addShaped ([] (V, V shaped, size_t) { return shaped; });
     }
 }
 
@@ -235,16 +266,19 @@ void BandPipeline::mixChunk (size_t channel, const ChunkBands& bands, float* sam
     ChunkAmounts amounts;
     detectDynamics (shaped, channel, bands, length, amounts, publication);
     ChunkSamples wet {}, dry {};
+    // The dry sum only counts where the master mix lets it through.
+    const bool mixesDry = values.masterMix < 1.0f;
 
     for (size_t band = 0; band < static_cast<size_t> (values.activeBandCount); ++band)
     {
         const auto& row = bands[band];
 
-        for (size_t i = 0; i < length; ++i)
-            dry[i] += row[i];
+        if (mixesDry)
+            for (size_t i = 0; i < length; ++i)
+                dry[i] += row[i];
 
         if (shaped[band])
-            shapeBand (band, bands, amounts[band], length, wet);
+            Lanes::withWidestLanes ([&] (auto lanes) { shapeBand<decltype (lanes)> (band, bands, amounts[band], length, wet); });
         else if (values.bandFlags[band].bypass && isAudible (band))
             for (size_t i = 0; i < length; ++i)
                 wet[i] += row[i];
@@ -254,7 +288,7 @@ void BandPipeline::mixChunk (size_t channel, const ChunkBands& bands, float* sam
     const float wetGain = values.outputGain * values.inputAutoCompGain;
     const float dryGain = values.dryGain, masterMix = values.masterMix;
 
-    if (masterMix < 1.0f)
+    if (mixesDry)
         for (size_t i = 0; i < length; ++i)
             samples[i] = (1.0f - masterMix) * (dry[i] * dryGain) + masterMix * (wet[i] * wetGain);
     else

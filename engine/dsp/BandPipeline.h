@@ -75,10 +75,13 @@ private:
     bool isAudible (size_t band) const noexcept;
     BandSelection shapedBands() const noexcept;
     void meterBands (const BandSelection& shaped, const ChunkBands& bands, size_t length, BlockPublication& publication) noexcept;
+    template <typename V>
+    void meterBandsIn (const BandSelection& shaped, const ChunkBands& bands, size_t length, BlockPublication& publication) noexcept;
     void detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands, size_t length,
                          ChunkAmounts& amounts, BlockPublication& publication) noexcept;
     void stepDetectors (std::array<DetectorPair, bandCount>& detectors, const BandSelection& attack,
                         const ChunkBands& bands, size_t length, ChunkAmounts& amounts) const noexcept;
+    template <typename V>
     void shapeBand (size_t band, const ChunkBands& bands, const ChunkSamples& amounts, size_t length, ChunkSamples& wet) const noexcept;
     void publish (const BlockPublication& publication) noexcept;
     static MultibandCrossover::BandRows rowsOf (ChunkBands& bands) noexcept;

@@ -64,6 +64,7 @@ public:
     float sampleRate() const noexcept { return rate; }
 
 private:
+    template <typename>
     friend class EnvelopeFollowerLanes;
 
     // Keeps a decaying state out of the denormal range even without flush-to-zero.

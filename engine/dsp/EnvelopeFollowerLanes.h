@@ -1,57 +1,78 @@
 #pragma once
 
 #include "engine/dsp/EnvelopeFollower.h"
-#include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/WideFloatLanes.h"
 
+#include <algorithm>
 #include <array>
 
-// Four followers stepped side by side, one per lane. Each lane runs the operations of
-// EnvelopeFollower::step in the same order, so the states are to the bit those of
-// stepping each follower alone. For followers with decibel output off, stepped inside a
-// Lanes::FlushToZeroScope.
+// Followers stepped side by side, one per lane of V (Lanes::Float4, or Lanes::Float8 in
+// the AVX2 copies). Each lane runs the operations of EnvelopeFollower::step in the same
+// order, so the states are to the bit those of stepping each follower alone. For
+// followers with decibel output off, stepped inside a Lanes::FlushToZeroScope.
+template <typename V = Lanes::Float4>
 class EnvelopeFollowerLanes
 {
 public:
-    explicit EnvelopeFollowerLanes (const std::array<EnvelopeFollower, 4>& followers) noexcept
+    static constexpr size_t width = sizeof (V) / sizeof (float);
+    using Followers = std::array<EnvelopeFollower, width>;
+
+    explicit EnvelopeFollowerLanes (const Followers& followers) noexcept : EnvelopeFollowerLanes (followers.data()) {}
+
+    // The width followers from followers on.
+    explicit EnvelopeFollowerLanes (const EnvelopeFollower* followers) noexcept
         : state (gather (followers, [] (const EnvelopeFollower& f) { return f.state; })),
           attack (gather (followers, [] (const EnvelopeFollower& f) { return f.attack; })),
           release (gather (followers, [] (const EnvelopeFollower& f) { return f.release; })),
-          rms (Lanes::notEqual (gather (followers, [] (const EnvelopeFollower& f) { return f.rms ? 1.0f : 0.0f; }), Lanes::zero())),
-          allRms (followers[0].rms && followers[1].rms && followers[2].rms && followers[3].rms)
+          rms (Lanes::notEqual (gather (followers, [] (const EnvelopeFollower& f) { return f.rms ? 1.0f : 0.0f; }), Lanes::broadcast<V> (0.0f))),
+          allRms (std::all_of (followers, followers + width, [] (const EnvelopeFollower& f) { return f.rms; }))
     {
     }
 
-    void step (Lanes::Float4 samples) noexcept
+    void step (V samples) noexcept
     {
         using namespace Lanes;
-        Float4 x = bitAndNot (set (-0.0f), samples);
-        x = allRms ? mul (x, x) : select (rms, mul (x, x), x);
-        const Float4 coefficient = select (greaterThan (x, state), attack, release);
-        const Float4 next = add (mul (sub (state, x), coefficient), x);
+        V x = bitAndNot (broadcast<V> (-0.0f), samples);
+        x = allRms ? mul (x, x) : Lanes::select (rms, mul (x, x), x);
+        const V coefficient = Lanes::select (greaterThan (x, state), attack, release);
+        const V next = add (mul (sub (state, x), coefficient), x);
         // The state never goes below +0, where the scalar flush and this one agree.
         state = flushDenormalsInScope (next);
     }
 
     // EnvelopeFollower::level of each lane.
-    Lanes::Float4 level() const noexcept { return Lanes::select (rms, Lanes::sqrt (state), state); }
+    V level() const noexcept { return Lanes::select (rms, Lanes::sqrt (state), state); }
 
     // The followers with the lanes' states.
-    std::array<EnvelopeFollower, 4> stepped (std::array<EnvelopeFollower, 4> followers) const noexcept
+    Followers stepped (Followers followers) const noexcept
     {
-        for (int i = 0; i < 4; ++i)
-            followers[(size_t) i].state = Lanes::lane (state, i);
-
+        storeStates (followers.data());
         return followers;
+    }
+
+    // The lanes' states into the width followers from followers on.
+    void storeStates (EnvelopeFollower* followers) const noexcept
+    {
+        float states[width];
+        Lanes::store (states, state);
+
+        for (size_t i = 0; i < width; ++i)
+            followers[i].state = states[i];
     }
 
 private:
     template <typename Field>
-    static Lanes::Float4 gather (const std::array<EnvelopeFollower, 4>& followers, Field&& field) noexcept
+    static V gather (const EnvelopeFollower* followers, Field&& field) noexcept
     {
-        return Lanes::setLanes (field (followers[0]), field (followers[1]), field (followers[2]), field (followers[3]));
+        float values[width];
+
+        for (size_t i = 0; i < width; ++i)
+            values[i] = field (followers[i]);
+
+        return Lanes::loadLanes<V> (values);
     }
 
-    Lanes::Float4 state, attack, release, rms;
+    V state, attack, release, rms;
     // As every meter and detector is: the lanes then skip the selection.
     bool allRms;
 };

@@ -244,6 +244,30 @@ inline Float4 flushDenormalsInScope (Float4 v) noexcept
 
 inline Float4 zero() noexcept { return set (0.0f); }
 
+// set and load for code written for any lane type.
+template <typename V>
+V broadcast (float x) noexcept;
+template <typename V>
+V loadLanes (const float* source) noexcept;
+template <>
+inline Float4 broadcast<Float4> (float x) noexcept { return set (x); }
+template <>
+inline Float4 loadLanes<Float4> (const float* source) noexcept { return load (source); }
+// v's lanes repeated to fill V.
+template <typename V>
+V repeatedToWidth (Float4 v) noexcept;
+template <>
+inline Float4 repeatedToWidth<Float4> (Float4 v) noexcept { return v; }
+
+// values[index_i] and values[index_i + 1] per lane, one pair load per lane.
+inline void gatherNeighbours (const float* values, const std::array<int, 4>& indices, Float4& lower, Float4& upper) noexcept
+{
+    const Float4 firstPairs = loadPairs (values + indices[0], values + indices[1]);
+    const Float4 secondPairs = loadPairs (values + indices[2], values + indices[3]);
+    lower = evenLanes (firstPairs, secondPairs);
+    upper = oddLanes (firstPairs, secondPairs);
+}
+
 inline float lane (Float4 v, int index) noexcept
 {
     float values[4];

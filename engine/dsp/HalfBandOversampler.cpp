@@ -1,7 +1,7 @@
 #include "engine/dsp/HalfBandOversampler.h"
 
-#include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/InstructionSet.h"
+#include "engine/dsp/WideFloatLanes.h"
 #include "engine/dsp/OversamplerConfiguration.h"
 
 #include <algorithm>
@@ -133,36 +133,6 @@ float* HalfBandOversampler::extendHistory (std::vector<float>& history, const fl
 // the taps sweep over it.
 namespace
 {
-#if defined (__GNUC__) || defined (__clang__)
-// Generic vectors: eight lanes fill one register of the AVX2 copy, four one SSE2 register.
-// The helpers are always inlined, so how such a vector is passed never matters.
- #pragma GCC diagnostic ignored "-Wpsabi"
-using WideLanes = float __attribute__ ((vector_size (32)));
-using NarrowLanes = float __attribute__ ((vector_size (16)));
-
-template <typename V>
-inline V add (V a, V b) noexcept { return a + b; }
-template <typename V>
-inline V mul (V a, V b) noexcept { return a * b; }
-template <typename V>
-inline V broadcast (float x) noexcept { return V {} + x; }
-#else
-using WideLanes = Lanes::Float4;
-using NarrowLanes = Lanes::Float4;
-using Lanes::add;
-using Lanes::mul;
-template <typename V>
-inline V broadcast (float x) noexcept { return Lanes::set (x); }
-#endif
-
-template <typename V>
-inline V loadLanes (const float* source) noexcept
-{
-    V v;
-    std::memcpy (&v, source, sizeof v);
-    return v;
-}
-
 // sums[i] for runs of four registers of outputs, then one output at a time.
 template <typename V>
 void pairSumsIn (const float* taps, size_t tapCount, size_t span, const float* samples, size_t count, float* out) noexcept
@@ -178,6 +148,7 @@ void pairSumsIn (const float* taps, size_t tapCount, size_t span, const float* s
 
         for (size_t m = 0; m < tapCount; ++m)
         {
+            using namespace Lanes;
             const V tap = broadcast<V> (taps[m]);
             const float* older = samples + first + m;
             const float* newer = samples + first + span - m;
@@ -203,11 +174,10 @@ void pairSumsIn (const float* taps, size_t tapCount, size_t span, const float* s
 
 void HalfBandOversampler::pairSums (const HalfBandFilter& filter, const float* samples, size_t count) noexcept
 {
-    // Called directly, not through a pointer, so that each copy inlines its own.
-    if (InstructionSet::avx2())
-        pairSumsIn<WideLanes> (filter.pairTaps.data(), filter.pairTaps.size(), filter.span(), samples, count, sums.data());
-    else
-        pairSumsIn<NarrowLanes> (filter.pairTaps.data(), filter.pairTaps.size(), filter.span(), samples, count, sums.data());
+    Lanes::withWidestLanes ([&] (auto lanes)
+    {
+        pairSumsIn<decltype (lanes)> (filter.pairTaps.data(), filter.pairTaps.size(), filter.span(), samples, count, sums.data());
+    });
 }
 
 // Each input sample, doubled, gives an even output from the pair sums and an odd one from
