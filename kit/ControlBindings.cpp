@@ -34,36 +34,28 @@ namespace QM
 
     //==============================================================================
     SliderBinding::SliderBinding (juce::RangedAudioParameter& parameter, juce::Slider& sliderToBind)
-        : slider (sliderToBind),
-          binding (parameter, [this] (float plainValue) { show (plainValue); })
+        : ControlBinding (parameter, sliderToBind)
     {
-        slider.valueFromTextFunction = [&parameter] (const juce::String& text)
+        control.valueFromTextFunction = [&parameter] (const juce::String& text)
         { return (double) parameter.convertFrom0to1 (parameter.getValueForText (text)); };
-        slider.textFromValueFunction = [&parameter] (double value)
+        control.textFromValueFunction = [&parameter] (double value)
         { return parameter.getText (parameter.convertTo0to1 ((float) value), 0); };
-        slider.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()));
-        slider.setNormalisableRange (sliderRangeFor (parameter));
+        control.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()));
+        control.setNormalisableRange (sliderRangeFor (parameter));
 
-        binding.sendInitialUpdate();
-        slider.valueChanged();
-        slider.addListener (this);
-    }
-
-    SliderBinding::~SliderBinding()
-    {
-        slider.removeListener (this);
+        start();
+        control.valueChanged();
     }
 
     void SliderBinding::show (float plainValue)
     {
-        const juce::ScopedValueSetter<bool> echo (showing, true);
-        slider.setValue (plainValue, juce::sendNotificationSync);
+        control.setValue (plainValue, juce::sendNotificationSync);
     }
 
     void SliderBinding::sliderValueChanged (juce::Slider*)
     {
         if (! showing)
-            binding.setValueAsPartOfGesture ((float) slider.getValue());
+            binding.setValueAsPartOfGesture ((float) control.getValue());
     }
 
     void SliderBinding::sliderDragStarted (juce::Slider*)
@@ -78,54 +70,36 @@ namespace QM
 
     //==============================================================================
     ButtonBinding::ButtonBinding (juce::RangedAudioParameter& parameter, juce::Button& buttonToBind)
-        : button (buttonToBind),
-          binding (parameter, [this] (float plainValue) { show (plainValue); })
+        : ControlBinding (parameter, buttonToBind)
     {
-        binding.sendInitialUpdate();
-        button.addListener (this);
-    }
-
-    ButtonBinding::~ButtonBinding()
-    {
-        button.removeListener (this);
+        start();
     }
 
     void ButtonBinding::show (float plainValue)
     {
-        const juce::ScopedValueSetter<bool> echo (showing, true);
-        button.setToggleState (plainValue >= 0.5f, juce::sendNotificationSync);
+        control.setToggleState (plainValue >= 0.5f, juce::sendNotificationSync);
     }
 
     void ButtonBinding::buttonClicked (juce::Button*)
     {
         if (! showing)
-            binding.setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
+            binding.setValueAsCompleteGesture (control.getToggleState() ? 1.0f : 0.0f);
     }
 
     //==============================================================================
     ComboBoxBinding::ComboBoxBinding (juce::RangedAudioParameter& parameter, juce::ComboBox& comboBoxToBind)
-        : comboBox (comboBoxToBind),
-          binding (parameter, [this] (float plainValue) { show (plainValue); })
+        : ControlBinding (parameter, comboBoxToBind)
     {
-        binding.sendInitialUpdate();
-        comboBox.addListener (this);
-    }
-
-    ComboBoxBinding::~ComboBoxBinding()
-    {
-        comboBox.removeListener (this);
+        start();
     }
 
     void ComboBoxBinding::show (float plainValue)
     {
         const auto proportion = binding.parameter.convertTo0to1 (plainValue);
-        const auto index = juce::roundToInt (proportion * (float) (comboBox.getNumItems() - 1));
+        const auto index = juce::roundToInt (proportion * (float) (control.getNumItems() - 1));
 
-        if (index == comboBox.getSelectedItemIndex())
-            return;
-
-        const juce::ScopedValueSetter<bool> echo (showing, true);
-        comboBox.setSelectedItemIndex (index, juce::sendNotificationSync);
+        if (index != control.getSelectedItemIndex())
+            control.setSelectedItemIndex (index, juce::sendNotificationSync);
     }
 
     void ComboBoxBinding::comboBoxChanged (juce::ComboBox*)
@@ -133,8 +107,8 @@ namespace QM
         if (showing)
             return;
 
-        const auto itemCount = comboBox.getNumItems();
-        const auto proportion = itemCount > 1 ? (float) comboBox.getSelectedItemIndex() / (float) (itemCount - 1) : 0.0f;
+        const auto itemCount = control.getNumItems();
+        const auto proportion = itemCount > 1 ? (float) control.getSelectedItemIndex() / (float) (itemCount - 1) : 0.0f;
         binding.setValueAsCompleteGesture (binding.parameter.convertFrom0to1 (proportion));
     }
 }
