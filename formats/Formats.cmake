@@ -11,3 +11,6 @@ if(KORVANE_AAX_SDK_PATH)
         message(WARNING "KORVANE_AAX_SDK_PATH is ignored: JUCE's AAX client builds only on Windows and macOS")
     endif()
 endif()
+
+# The framework's VST3 client, patched in the build folder.
+include(${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Client.cmake)

@@ -1,56 +1,16 @@
 #include "HostedKorvane.h"
-
-#include <pluginterfaces/base/ipluginbase.h>
-
-#include <dlfcn.h>
+#include "Vst3ModuleFactory.h"
 
 namespace
 {
 using namespace Steinberg;
 
-// The module's own factory, reached through its exported entry points as a host would.
-class ModuleFactory
-{
-public:
-    ModuleFactory()
-    {
-        const auto binary = HostedKorvane::moduleFile().getChildFile ("Contents/x86_64-linux/Korvane.so");
-        handle = dlopen (binary.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return;
-
-        auto moduleEntry = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry"));
-        auto getFactory = reinterpret_cast<IPluginFactory* (*)()> (dlsym (handle, "GetPluginFactory"));
-        moduleExit = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit"));
-
-        if (moduleEntry != nullptr && moduleExit != nullptr && getFactory != nullptr && moduleEntry (handle))
-            factory = getFactory();
-    }
-
-    ~ModuleFactory()
-    {
-        if (factory != nullptr)
-        {
-            factory->release();
-            moduleExit();
-        }
-
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    IPluginFactory* factory = nullptr;
-
-private:
-    void* handle = nullptr;
-    bool (*moduleExit)() = nullptr;
-};
-
 // JUCE 7's VST3 client offers the audio module and the controller; JUCE 8's adds
 // the compatibility class as a third.
 TEST (Vst3Factory, OffersTheClassesOfThePlugIn)
 {
-    ModuleFactory module;
+    Vst3ModuleFactory module (
+        HostedKorvane::moduleFile().getChildFile ("Contents/x86_64-linux/Korvane.so").getFullPathName().toStdString());
     ASSERT_NE (module.factory, nullptr);
 
     PFactoryInfo factoryInfo {};
