@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config ccache git
+    cmake ninja-build g++ pkg-config ccache git patch
     juce-modules-source juce-tools
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig-dev libasound2-dev

@@ -3,7 +3,8 @@
 # Xvfb, the hosted tests against the built VST3 module (in JUCE's hosting and
 # in headless Ardour sessions), the editor snapshot tool (so it never rots), the
 # engine tests, the spectrum display's, the UI font's and the preset and preference
-# GUI tests again under AddressSanitizer with UndefinedBehaviorSanitizer, the engine
+# GUI tests and the raw-interface tests of the VST3 module's client again under
+# AddressSanitizer with UndefinedBehaviorSanitizer, the engine
 # tests under ThreadSanitizer, the audio path's equivalence tests on the SSE2 copies
 # of the hot loops and with the portable (non-SSE2) lanes, the plug-in validators
 # when they are at hand (see scripts/validate.sh), and a short pluginval run on the
@@ -23,9 +24,14 @@ xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" \
 
 sanitize_dir="$root/build-sanitize"
 configure "$sanitize_dir" -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_TOOLS=OFF
-cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests korvane_gui_tests korvane_preferences_writer
+cmake --build "$sanitize_dir" --parallel "$jobs" --target korvane_engine_tests korvane_gui_tests korvane_preferences_writer \
+    Korvane_VST3 korvane_vst3_client_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$sanitize_dir/tests/korvane_engine_tests" --gtest_brief=1
+# The sanitized VST3 module through its raw interfaces: damaged state trailers and blocks
+# longer than announced must not make its client read or write past a buffer.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$sanitize_dir/tests/korvane_vst3_client_tests" --gtest_brief=1
 # The spectrum display reads its bins by index at every sample rate a host may run at;
 # preset and preference files come from outside, bad ones included; the UI font and its
 # fallback read font bytes and collection headers.

@@ -9,8 +9,17 @@ using namespace Steinberg;
 
 namespace
 {
+// FFTW keeps its planner in a static for as long as it is loaded. Unloaded with the
+// module, that planner would be reported as a leak under the sanitizer; a host whose other
+// plug-ins use FFTW keeps it loaded the same way.
+void keepFftwLoaded()
+{
+    [[maybe_unused]] static void* const fftw = dlopen ("libfftw3f.so.3", RTLD_NOW | RTLD_GLOBAL);
+}
+
 std::string moduleBinary()
 {
+    keepFftwLoaded();
     return std::string (KORVANE_VST3_MODULE) + "/Contents/x86_64-linux/Korvane.so";
 }
 
