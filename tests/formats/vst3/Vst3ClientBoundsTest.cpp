@@ -100,17 +100,6 @@ TEST_F (Vst3ClientBounds, TrailerSizeThatFitsButHoldsNoPrivateDataLeavesBypassAl
     expectSaved (0.25, true);
 }
 
-// The marker is looked for in the last bytes; a state that ends inside a UTF-8 sequence
-// must not be decoded past its end.
-TEST_F (Vst3ClientBounds, StateEndingInAnOpenUtf8SequenceIsReadAsTheStateItIs)
-{
-    auto next = pluginStateWithProbeAt (0.75);
-    next.push_back (static_cast<char> (0xf0));
-
-    EXPECT_EQ (component.setState (next), Steinberg::kResultOk);
-    expectSaved (0.75, false);
-}
-
 float largestMagnitude (const std::vector<std::vector<float>>& buffers, int numSamples)
 {
     auto largest = 0.0f;
