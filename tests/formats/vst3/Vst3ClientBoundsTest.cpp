@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // What a damaged state or a host that breaks the VST3 rules can hand the module's client,
 // sent through the raw interfaces. Under AddressSanitizer these also show that nothing is
@@ -88,8 +91,9 @@ TEST_F (Vst3ClientBounds, TrailerSizeThatDoesNotFitLeavesBypassAloneAndLoadsTheS
     }
 }
 
-// A size that fits but points into the plug-in's state cannot be told from a real one; the
-// bytes there are no private data, so the bypass state stays, and the cut state is refused.
+// A size that fits but reaches into the plug-in's state cannot be told from a real one. The
+// bytes there are no private data, so the bypass state stays; the state before them is cut
+// to nothing, so nothing is loaded.
 TEST_F (Vst3ClientBounds, TrailerSizeThatFitsButHoldsNoPrivateDataLeavesBypassAlone)
 {
     const auto start = bypassedStateWithProbeAt (0.25);
