@@ -54,9 +54,9 @@ endif()
 
 # The wrapper target's sources point at the copy; its relative includes then stay inside it.
 get_target_property(korvane_client_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-set(korvane_patched_client_sources ${korvane_client_sources})
-list(TRANSFORM korvane_patched_client_sources
-     REPLACE "^${JUCE_MODULES_DIR}/juce_audio_plugin_client/" "${KORVANE_PATCHED_MODULES_DIR}/juce_audio_plugin_client/")
+# A plain replacement, not a regular expression: the framework's path may hold brackets.
+string(REPLACE "${JUCE_MODULES_DIR}/juce_audio_plugin_client/" "${KORVANE_PATCHED_MODULES_DIR}/juce_audio_plugin_client/"
+       korvane_patched_client_sources "${korvane_client_sources}")
 if(korvane_patched_client_sources STREQUAL korvane_client_sources)
     message(FATAL_ERROR "The framework's VST3 wrapper target has no sources in ${JUCE_MODULES_DIR}; "
                         "the patched client could not be put in its place")
