@@ -343,8 +343,34 @@ public:
                       { lanes.store (la, ra, lb, rb); });
     }
 
-    // Four frames at a time, so that their bands leave the lanes as rows of four samples.
     void process (const float* leftIn, const float* rightIn, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept
+    {
+        if constexpr (steepSlope)
+        {
+            if (bandCount > 2)
+            {
+                Lanes::withWidestLanes ([&] (auto widest)
+                {
+                    using Pair = typename Lanes::SectionPairFor<decltype (widest)>::Type;
+
+                    if (bandCount == 4)
+                        processStaggered<Pair, true> (leftIn, rightIn, numSamples, leftOut, rightOut);
+                    else
+                        processStaggered<Pair, false> (leftIn, rightIn, numSamples, leftOut, rightOut);
+                });
+                return;
+            }
+        }
+
+        processFrameByFrame (leftIn, rightIn, numSamples, leftOut, rightOut);
+    }
+
+private:
+    template <typename Pair, bool fourBands>
+    class StaggeredSections;
+
+    // Four frames at a time, so that their bands leave the lanes as rows of four samples.
+    void processFrameByFrame (const float* leftIn, const float* rightIn, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept
     {
         int i = 0;
 
@@ -372,7 +398,47 @@ public:
         }
     }
 
-private:
+    // The steep tree with its sections staggered (see StaggeredSections): step t reads frame
+    // t and hands out frame t - lag. The first lag steps only fill the stages, the last lag
+    // steps only empty them; the steps between run every section and write four frames at a time.
+    template <typename Pair, bool fourBands>
+    void processStaggered (const float* leftIn, const float* rightIn, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept
+    {
+        using Sections = StaggeredSections<Pair, fourBands>;
+        constexpr int lag = Sections::lag;
+        Sections sections (*this, numSamples);
+        auto input = [&] (int t) { return t < numSamples ? StereoBiquad::lanes (leftIn[t], rightIn[t], leftIn[t], rightIn[t]) : Lanes::zero(); };
+        Lanes::Float4 lower[4], upper[4];
+        int t = 0;
+
+        for (; t < lag; ++t)
+            sections.template step<true> (t, input (t), lower[0], upper[0]);
+
+        for (; t + 4 <= numSamples; t += 4)
+        {
+            sections.template step<false> (t, input (t), lower[0], upper[0]);
+            sections.template step<false> (t + 1, input (t + 1), lower[1], upper[1]);
+            sections.template step<false> (t + 2, input (t + 2), lower[2], upper[2]);
+            sections.template step<false> (t + 3, input (t + 3), lower[3], upper[3]);
+            writeRows (lower, 0, t - lag, leftOut, rightOut);
+            writeRows (upper, 2, t - lag, leftOut, rightOut);
+        }
+
+        for (; t < numSamples; ++t)
+        {
+            sections.template step<false> (t, input (t), lower[0], upper[0]);
+            writeFrame (lower[0], upper[0], t - lag, leftOut, rightOut);
+        }
+
+        for (; t < numSamples + lag; ++t)
+        {
+            sections.template step<true> (t, input (t), lower[0], upper[0]);
+            writeFrame (lower[0], upper[0], t - lag, leftOut, rightOut);
+        }
+
+        sections.storeStates (*this);
+    }
+
     // lowBands := bands 0 and 1, upperBands := bands 2 and 3, each as left then right.
     void splitFrame (float leftSample, float rightSample, Lanes::Float4& lowBands, Lanes::Float4& upperBands) noexcept
     {
@@ -470,6 +536,106 @@ private:
     std::array<std::array<StereoBiquad::State, 2>, splitCount> splitStates;
     StereoBiquad::State midAllPassState, lowAllPassStates;
     std::array<BiquadState, 4> spare {};
+};
+
+// The steep tree's sections, paired in eight lanes and staggered by one frame per stage:
+// at step t a stage-k section works on frame t - k, fed what the stage before it gave at
+// step t - 1. The sections of one step then never wait for each other, so the CPU overlaps
+// them, while every section still sees the inputs of the plain tree in the same order and
+// runs processBiquad's operations, which keeps each lane's bits. Pairs and stages, with
+// four bands: high split stages 0 | 1, mid split stage 0 | mid all-pass, mid split stage 1 |
+// low all-passes, low split stages 0 | 1. Three bands start at the mid split, two stages
+// earlier; the mid all-pass's half then runs on a copy that is never stored.
+template <bool steepSlope>
+template <typename Pair, bool fourBands>
+class MultibandCrossover::TwoChannelTree<steepSlope>::StaggeredSections
+{
+public:
+    // Stages of the pairs' halves, and the stage of the last section.
+    static constexpr int first = fourBands ? 0 : 1;
+    static constexpr int stages[4][2] = { { 0, 1 }, { 2 - 2 * first, 2 - 2 * first }, { 3 - 2 * first, 4 - 2 * first }, { 4 - 2 * first, 5 - 2 * first } };
+    static constexpr int lag = 5 - 2 * first;
+
+    StaggeredSections (TwoChannelTree& tree, int numSamples) noexcept
+        : frameCount (numSamples),
+          sets { { { tree.splits[high], tree.splits[high] }, { tree.splits[mid], tree.midAllPass },
+                   { tree.splits[mid], tree.lowAllPasses }, { tree.splits[low], tree.splits[low] } } },
+          states { { { tree.splitStates[high][0], tree.splitStates[high][1] }, { tree.splitStates[mid][0], tree.midAllPassState },
+                     { tree.splitStates[mid][1], tree.lowAllPassStates }, { tree.splitStates[low][0], tree.splitStates[low][1] } } }
+    {
+    }
+
+    void storeStates (TwoChannelTree& tree) const noexcept
+    {
+        if constexpr (fourBands)
+        {
+            tree.splitStates[high][0] = states[0].lowerHalf();
+            tree.splitStates[high][1] = states[0].upperHalf();
+            tree.midAllPassState = states[1].upperHalf();
+        }
+
+        tree.splitStates[mid][0] = states[1].lowerHalf();
+        tree.splitStates[mid][1] = states[2].lowerHalf();
+        tree.lowAllPassStates = states[2].upperHalf();
+        tree.splitStates[low][0] = states[3].lowerHalf();
+        tree.splitStates[low][1] = states[3].upperHalf();
+    }
+
+    // x := frame t (left, right, left, right); out: frame t - lag as splitFrame gives it.
+    // partial: some stages have no frame at t, and keep their states.
+    template <bool partial>
+    void step (int t, Lanes::Float4 x, Lanes::Float4& lowBands, Lanes::Float4& upperBands) noexcept
+    {
+        using namespace StereoBiquad;
+        using Lanes::lowerHalf, Lanes::upperHalf;
+        const Lanes::Float4 belowHigh = fourBands ? sectionA (upperHalf (outputs[0])) : x;
+        const Lanes::Float4 highBand = fourBands ? sectionB (upperHalf (outputs[0])) : x;
+        const Pair midInput = join (belowHigh, highBand);
+        const Pair lowAllPassInput = join (lowerHalf (outputs[1]), joinSectionsA (sectionB (lowerHalf (outputs[2])), midAllPassOutput));
+        const Pair lowInput = join (sectionA (lowerHalf (outputs[2])), lowerHalf (outputs[3]));
+        // The low all-passes ran one stage before the low split's last stage.
+        upperBands = upperHalf (outputs[2]);
+        // The mid all-pass's output waits one step, for the mid split's second stage.
+        midAllPassOutput = upperHalf (outputs[1]);
+
+        if constexpr (fourBands)
+            outputs[0] = run<partial> (0, join (x, lowerHalf (outputs[0])), t);
+
+        outputs[1] = run<partial> (1, midInput, t);
+        outputs[2] = run<partial> (2, lowAllPassInput, t);
+        outputs[3] = run<partial> (3, lowInput, t);
+        lowBands = upperHalf (outputs[3]);
+    }
+
+private:
+    using Sections = StereoBiquad::SectionPair<Pair>;
+    static constexpr size_t low = (size_t) Split::low, mid = (size_t) Split::mid, high = (size_t) Split::high;
+
+    static Pair join (Lanes::Float4 lower, Lanes::Float4 upper) noexcept { return Sections::join (lower, upper); }
+
+    bool hasFrame (int stage, int t) const noexcept { return t - stage >= 0 && t - stage < frameCount; }
+
+    template <bool partial>
+    Pair run (size_t pair, Pair x, int t) noexcept
+    {
+        auto& state = states[pair];
+        const auto before = state;
+        const Pair y = Sections::processInFlushToZeroScope (x, sets[pair], state);
+
+        if constexpr (partial)
+            state = { hasFrame (stages[pair][0], t) ? state.lowerHalf() : before.lowerHalf(),
+                      hasFrame (stages[pair][1], t) ? state.upperHalf() : before.upperHalf() };
+
+        return y;
+    }
+
+    const int frameCount;
+    const std::array<typename Sections::Coefficients, 4> sets;
+    std::array<typename Sections::State, 4> states;
+    // What each pair gave at the step before; zeros feed only stages that have no frame yet.
+    std::array<Pair, 4> outputs { Sections::join (Lanes::zero(), Lanes::zero()), Sections::join (Lanes::zero(), Lanes::zero()),
+                                  Sections::join (Lanes::zero(), Lanes::zero()), Sections::join (Lanes::zero(), Lanes::zero()) };
+    Lanes::Float4 midAllPassOutput = Lanes::zero();
 };
 
 void MultibandCrossover::processChannel (const float* input, int channel, int numSamples, const BandRows& out) noexcept

@@ -2,7 +2,7 @@
 
 #include "engine/dsp/MultibandCrossover.h"
 
-#include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/SectionPairLanes.h"
 
 // Two second-order sections on both channels of a stereo pair at once, in the four lanes
 // of a Lanes::Float4: left and right of section a, then left and right of section b.
@@ -67,12 +67,13 @@ struct State
     Float4 x1 = Lanes::zero(), x2 = Lanes::zero(), y1 = Lanes::zero(), y2 = Lanes::zero();
 };
 
-// One direct-form-I step of all four lanes; flush treats the output before it is kept.
-template <typename Flush>
-inline Float4 step (Float4 x, const Coefficients& c, State& s, Flush&& flush) noexcept
+// One direct-form-I step of all lanes (four, or eight for a SectionPair); flush treats the
+// output before it is kept.
+template <typename V, typename Sets, typename States, typename Flush>
+inline V step (V x, const Sets& c, States& s, Flush&& flush) noexcept
 {
     using namespace Lanes;
-    Float4 y = add (mul (c.b0, x), mul (c.b1, s.x1));
+    V y = add (mul (c.b0, x), mul (c.b1, s.x1));
     y = add (y, mul (c.b2, s.x2));
     y = sub (y, mul (c.a1, s.y1));
     y = flush (sub (y, mul (c.a2, s.y2)));
@@ -103,4 +104,42 @@ inline Float4 processInFlushToZeroScope (Float4 x, const Coefficients& c, State&
 {
     return step (x, c, s, [] (Float4 y) { return Lanes::flushDenormalsInScope (y); });
 }
+
+// Two independent four-lane sections in one step: the lower half of V runs one, the upper
+// half the other (see Lanes::SectionPairFor).
+template <typename V>
+struct SectionPair
+{
+    struct Coefficients
+    {
+        Coefficients (const StereoBiquad::Coefficients& lower, const StereoBiquad::Coefficients& upper) noexcept
+            : b0 (join (lower.b0, upper.b0)), b1 (join (lower.b1, upper.b1)), b2 (join (lower.b2, upper.b2)),
+              a1 (join (lower.a1, upper.a1)), a2 (join (lower.a2, upper.a2))
+        {
+        }
+
+        V b0, b1, b2, a1, a2;
+    };
+
+    struct State
+    {
+        State (const StereoBiquad::State& lower, const StereoBiquad::State& upper) noexcept
+            : x1 (join (lower.x1, upper.x1)), x2 (join (lower.x2, upper.x2)), y1 (join (lower.y1, upper.y1)), y2 (join (lower.y2, upper.y2))
+        {
+        }
+
+        StereoBiquad::State lowerHalf() const noexcept { return { Lanes::lowerHalf (x1), Lanes::lowerHalf (x2), Lanes::lowerHalf (y1), Lanes::lowerHalf (y2) }; }
+        StereoBiquad::State upperHalf() const noexcept { return { Lanes::upperHalf (x1), Lanes::upperHalf (x2), Lanes::upperHalf (y1), Lanes::upperHalf (y2) }; }
+
+        V x1, x2, y1, y2;
+    };
+
+    static V join (Float4 lower, Float4 upper) noexcept { return Lanes::joinHalves<V> (lower, upper); }
+
+    // As the four-lane processInFlushToZeroScope, for both sections.
+    static V processInFlushToZeroScope (V x, const Coefficients& c, State& s) noexcept
+    {
+        return step (x, c, s, [] (V y) { return Lanes::flushDenormalsInScope (y); });
+    }
+};
 } // namespace StereoBiquad
