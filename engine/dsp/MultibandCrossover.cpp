@@ -4,6 +4,7 @@
 #include "engine/dsp/StereoBiquad.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -406,37 +407,60 @@ private:
     {
         using Sections = StaggeredSections<Pair, fourBands>;
         constexpr int lag = Sections::lag;
-        Sections sections (*this, numSamples);
-        auto input = [&] (int t) { return t < numSamples ? StereoBiquad::lanes (leftIn[t], rightIn[t], leftIn[t], rightIn[t]) : Lanes::zero(); };
-        Lanes::Float4 lower[4], upper[4];
-        int t = 0;
 
-        for (; t < lag; ++t)
-            sections.template step<true> (t, input (t), lower[0], upper[0]);
+        // Too short to fill the stages.
+        if (numSamples < lag)
+        {
+            processFrameByFrame (leftIn, rightIn, numSamples, leftOut, rightOut);
+            return;
+        }
+
+        Sections sections (*this);
+        auto input = [&] (int t) { return StereoBiquad::lanes (leftIn[t], rightIn[t], leftIn[t], rightIn[t]); };
+        fillStages (sections, input, std::make_integer_sequence<int, lag>());
+        int t = lag;
 
         for (; t + 4 <= numSamples; t += 4)
         {
-            sections.template step<false> (t, input (t), lower[0], upper[0]);
-            sections.template step<false> (t + 1, input (t + 1), lower[1], upper[1]);
-            sections.template step<false> (t + 2, input (t + 2), lower[2], upper[2]);
-            sections.template step<false> (t + 3, input (t + 3), lower[3], upper[3]);
+            const Pair frames[] { sections.template step<0, lag> (input (t)), sections.template step<0, lag> (input (t + 1)),
+                                  sections.template step<0, lag> (input (t + 2)), sections.template step<0, lag> (input (t + 3)) };
+            Lanes::Float4 lower[4], upper[4];
+
+            for (size_t i = 0; i < 4; ++i)
+            {
+                lower[i] = Lanes::lowerHalf (frames[i]);
+                upper[i] = Lanes::upperHalf (frames[i]);
+            }
+
             writeRows (lower, 0, t - lag, leftOut, rightOut);
             writeRows (upper, 2, t - lag, leftOut, rightOut);
         }
 
         for (; t < numSamples; ++t)
-        {
-            sections.template step<false> (t, input (t), lower[0], upper[0]);
-            writeFrame (lower[0], upper[0], t - lag, leftOut, rightOut);
-        }
+            writeFrame (sections.template step<0, lag> (input (t)), t - lag, leftOut, rightOut);
 
-        for (; t < numSamples + lag; ++t)
-        {
-            sections.template step<true> (t, input (t), lower[0], upper[0]);
-            writeFrame (lower[0], upper[0], t - lag, leftOut, rightOut);
-        }
-
+        emptyStages (sections, numSamples - lag, leftOut, rightOut, std::make_integer_sequence<int, lag>());
         sections.storeStates (*this);
+    }
+
+    // Step t of the first lag runs stages 0 to t.
+    template <typename Sections, typename Input, int... t>
+    static void fillStages (Sections& sections, Input&& input, std::integer_sequence<int, t...>) noexcept
+    {
+        (sections.template step<0, t> (input (t)), ...);
+    }
+
+    // Step d of the last lag runs stages d + 1 to lag and hands out frame first + d.
+    template <typename Sections, int... d>
+    void emptyStages (Sections& sections, int first, const BandRows& leftOut, const BandRows& rightOut, std::integer_sequence<int, d...>) const noexcept
+    {
+        (writeFrame (sections.template step<d + 1, Sections::lag> (Lanes::zero()), first + d, leftOut, rightOut), ...);
+    }
+
+    template <typename Pair>
+    void writeFrame (Pair bands, int i, const BandRows& leftOut, const BandRows& rightOut) const noexcept
+    {
+        writeFrame (Lanes::lowerHalf (bands), Lanes::upperHalf (bands), i, leftOut, rightOut);
     }
 
     // lowBands := bands 0 and 1, upperBands := bands 2 and 3, each as left then right.
@@ -538,6 +562,50 @@ private:
     std::array<BiquadState, 4> spare {};
 };
 
+namespace
+{
+// How the steep tree's pairs (see StaggeredSections) feed each other: one shuffle or two of
+// eight lanes, or halves handed on as they are.
+template <typename Pair>
+struct SteepTreeMoves;
+
+template <>
+struct SteepTreeMoves<Lanes::Float4Pair>
+{
+    using Pair = Lanes::Float4Pair;
+
+    // The high split's low-pass, then its high-pass, from its second stage.
+    static Pair midSplitInput (Pair high) noexcept { return { StereoBiquad::sectionA (high.upper), StereoBiquad::sectionB (high.upper) }; }
+
+    // The mid split's low-pass; the mid split's high-pass and the mid all-pass.
+    static Pair lowAllPassInput (Pair mid, Pair lowAllPasses, Pair heldMid) noexcept
+    {
+        return { mid.lower, StereoBiquad::joinSectionsA (StereoBiquad::sectionB (lowAllPasses.lower), heldMid.upper) };
+    }
+
+    // The mid split's low-pass from its second stage; the low split's first stage.
+    static Pair lowSplitInput (Pair lowAllPasses, Pair low) noexcept { return { StereoBiquad::sectionA (lowAllPasses.lower), low.lower }; }
+};
+
+#if KORVANE_AVX2_DISPATCH
+template <>
+struct SteepTreeMoves<Lanes::Float8>
+{
+    using Pair = Lanes::Float8;
+
+    static Pair midSplitInput (Pair high) noexcept { return __builtin_shufflevector (high, high, 4, 5, 4, 5, 6, 7, 6, 7); }
+
+    static Pair lowAllPassInput (Pair mid, Pair lowAllPasses, Pair heldMid) noexcept
+    {
+        const Pair upperLanes = __builtin_shufflevector (lowAllPasses, heldMid, 2, 3, 12, 13, 2, 3, 12, 13);
+        return Lanes::lowerHalves (mid, upperLanes);
+    }
+
+    static Pair lowSplitInput (Pair lowAllPasses, Pair low) noexcept { return __builtin_shufflevector (lowAllPasses, low, 0, 1, 0, 1, 8, 9, 10, 11); }
+};
+#endif
+} // namespace
+
 // The steep tree's sections, paired in eight lanes and staggered by one frame per stage:
 // at step t a stage-k section works on frame t - k, fed what the stage before it gave at
 // step t - 1. The sections of one step then never wait for each other, so the CPU overlaps
@@ -556,12 +624,13 @@ public:
     static constexpr int stages[4][2] = { { 0, 1 }, { 2 - 2 * first, 2 - 2 * first }, { 3 - 2 * first, 4 - 2 * first }, { 4 - 2 * first, 5 - 2 * first } };
     static constexpr int lag = 5 - 2 * first;
 
-    StaggeredSections (TwoChannelTree& tree, int numSamples) noexcept
-        : frameCount (numSamples),
-          sets { { { tree.splits[high], tree.splits[high] }, { tree.splits[mid], tree.midAllPass },
+    explicit StaggeredSections (TwoChannelTree& tree) noexcept
+        : sets { { { tree.splits[high], tree.splits[high] }, { tree.splits[mid], tree.midAllPass },
                    { tree.splits[mid], tree.lowAllPasses }, { tree.splits[low], tree.splits[low] } } },
-          states { { { tree.splitStates[high][0], tree.splitStates[high][1] }, { tree.splitStates[mid][0], tree.midAllPassState },
-                     { tree.splitStates[mid][1], tree.lowAllPassStates }, { tree.splitStates[low][0], tree.splitStates[low][1] } } }
+          states { { State::fromHalves (tree.splitStates[high][0], tree.splitStates[high][1]),
+                     State::fromHalves (tree.splitStates[mid][0], tree.midAllPassState),
+                     State::fromHalves (tree.splitStates[mid][1], tree.lowAllPassStates),
+                     State::fromHalves (tree.splitStates[low][0], tree.splitStates[low][1]) } }
     {
     }
 
@@ -581,61 +650,67 @@ public:
         tree.splitStates[low][1] = states[3].upperHalf();
     }
 
-    // x := frame t (left, right, left, right); out: frame t - lag as splitFrame gives it.
-    // partial: some stages have no frame at t, and keep their states.
-    template <bool partial>
-    void step (int t, Lanes::Float4 x, Lanes::Float4& lowBands, Lanes::Float4& upperBands) noexcept
+    // x := frame t (left, right, left, right); gives frame t - lag as splitFrame does, low
+    // bands in the lower half. Only stages firstStage to lastStage have a frame; the others
+    // keep their states.
+    template <int firstStage, int lastStage>
+    Pair step (Lanes::Float4 x) noexcept
     {
-        using namespace StereoBiquad;
-        using Lanes::lowerHalf, Lanes::upperHalf;
-        const Lanes::Float4 belowHigh = fourBands ? sectionA (upperHalf (outputs[0])) : x;
-        const Lanes::Float4 highBand = fourBands ? sectionB (upperHalf (outputs[0])) : x;
-        const Pair midInput = join (belowHigh, highBand);
-        const Pair lowAllPassInput = join (lowerHalf (outputs[1]), joinSectionsA (sectionB (lowerHalf (outputs[2])), midAllPassOutput));
-        const Pair lowInput = join (sectionA (lowerHalf (outputs[2])), lowerHalf (outputs[3]));
-        // The low all-passes ran one stage before the low split's last stage.
-        upperBands = upperHalf (outputs[2]);
+        const Pair frame = join (x, x);
+        const Pair midInput = fourBands ? Moves::midSplitInput (outputs[0]) : frame;
+        const Pair lowAllPassInput = Moves::lowAllPassInput (outputs[1], outputs[2], heldMidAllPass);
+        const Pair lowInput = Moves::lowSplitInput (outputs[2], outputs[3]);
+        // The low all-passes run one stage before the low split's last stage.
+        const Pair lowAllPasses = outputs[2];
         // The mid all-pass's output waits one step, for the mid split's second stage.
-        midAllPassOutput = upperHalf (outputs[1]);
+        heldMidAllPass = outputs[1];
 
         if constexpr (fourBands)
-            outputs[0] = run<partial> (0, join (x, lowerHalf (outputs[0])), t);
+            outputs[0] = run<0, firstStage, lastStage> (Lanes::lowerHalves (frame, outputs[0]));
 
-        outputs[1] = run<partial> (1, midInput, t);
-        outputs[2] = run<partial> (2, lowAllPassInput, t);
-        outputs[3] = run<partial> (3, lowInput, t);
-        lowBands = upperHalf (outputs[3]);
+        outputs[1] = run<1, firstStage, lastStage> (midInput);
+        outputs[2] = run<2, firstStage, lastStage> (lowAllPassInput);
+        outputs[3] = run<3, firstStage, lastStage> (lowInput);
+        return Lanes::upperHalves (outputs[3], lowAllPasses);
     }
 
 private:
     using Sections = StereoBiquad::SectionPair<Pair>;
+    using State = typename Sections::State;
+    using Moves = SteepTreeMoves<Pair>;
     static constexpr size_t low = (size_t) Split::low, mid = (size_t) Split::mid, high = (size_t) Split::high;
 
     static Pair join (Lanes::Float4 lower, Lanes::Float4 upper) noexcept { return Sections::join (lower, upper); }
 
-    bool hasFrame (int stage, int t) const noexcept { return t - stage >= 0 && t - stage < frameCount; }
-
-    template <bool partial>
-    Pair run (size_t pair, Pair x, int t) noexcept
+    // A pair without a frame in either half is skipped: what it gives only reaches stages
+    // that have no frame either.
+    template <size_t pair, int firstStage, int lastStage>
+    Pair run (Pair x) noexcept
     {
+        constexpr bool lowerRuns = firstStage <= stages[pair][0] && stages[pair][0] <= lastStage;
+        constexpr bool upperRuns = firstStage <= stages[pair][1] && stages[pair][1] <= lastStage;
         auto& state = states[pair];
-        const auto before = state;
+
+        if constexpr (! lowerRuns && ! upperRuns)
+            return outputs[pair];
+
+        const State before = state;
         const Pair y = Sections::processInFlushToZeroScope (x, sets[pair], state);
 
-        if constexpr (partial)
-            state = { hasFrame (stages[pair][0], t) ? state.lowerHalf() : before.lowerHalf(),
-                      hasFrame (stages[pair][1], t) ? state.upperHalf() : before.upperHalf() };
+        if constexpr (lowerRuns && ! upperRuns)
+            state = state.withUpperHalfOf (before);
+        else if constexpr (upperRuns && ! lowerRuns)
+            state = before.withUpperHalfOf (state);
 
         return y;
     }
 
-    const int frameCount;
     const std::array<typename Sections::Coefficients, 4> sets;
-    std::array<typename Sections::State, 4> states;
+    std::array<State, 4> states;
     // What each pair gave at the step before; zeros feed only stages that have no frame yet.
-    std::array<Pair, 4> outputs { Sections::join (Lanes::zero(), Lanes::zero()), Sections::join (Lanes::zero(), Lanes::zero()),
-                                  Sections::join (Lanes::zero(), Lanes::zero()), Sections::join (Lanes::zero(), Lanes::zero()) };
-    Lanes::Float4 midAllPassOutput = Lanes::zero();
+    std::array<Pair, 4> outputs { join (Lanes::zero(), Lanes::zero()), join (Lanes::zero(), Lanes::zero()),
+                                  join (Lanes::zero(), Lanes::zero()), join (Lanes::zero(), Lanes::zero()) };
+    Pair heldMidAllPass = join (Lanes::zero(), Lanes::zero());
 };
 
 void MultibandCrossover::processChannel (const float* input, int channel, int numSamples, const BandRows& out) noexcept

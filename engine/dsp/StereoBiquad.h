@@ -123,13 +123,21 @@ struct SectionPair
 
     struct State
     {
-        State (const StereoBiquad::State& lower, const StereoBiquad::State& upper) noexcept
-            : x1 (join (lower.x1, upper.x1)), x2 (join (lower.x2, upper.x2)), y1 (join (lower.y1, upper.y1)), y2 (join (lower.y2, upper.y2))
+        static State fromHalves (const StereoBiquad::State& lower, const StereoBiquad::State& upper) noexcept
         {
+            return { join (lower.x1, upper.x1), join (lower.x2, upper.x2), join (lower.y1, upper.y1), join (lower.y2, upper.y2) };
         }
 
         StereoBiquad::State lowerHalf() const noexcept { return { Lanes::lowerHalf (x1), Lanes::lowerHalf (x2), Lanes::lowerHalf (y1), Lanes::lowerHalf (y2) }; }
         StereoBiquad::State upperHalf() const noexcept { return { Lanes::upperHalf (x1), Lanes::upperHalf (x2), Lanes::upperHalf (y1), Lanes::upperHalf (y2) }; }
+
+        // This state's lower section with other's upper one.
+        State withUpperHalfOf (const State& other) const noexcept
+        {
+            using Lanes::lowerThenUpperHalf;
+            return { lowerThenUpperHalf (x1, other.x1), lowerThenUpperHalf (x2, other.x2), lowerThenUpperHalf (y1, other.y1),
+                     lowerThenUpperHalf (y2, other.y2) };
+        }
 
         V x1, x2, y1, y2;
     };
