@@ -422,22 +422,17 @@ private:
 
         for (; t + 4 <= numSamples; t += 4)
         {
-            const Pair frames[] { sections.template step<0, lag> (input (t)), sections.template step<0, lag> (input (t + 1)),
-                                  sections.template step<0, lag> (input (t + 2)), sections.template step<0, lag> (input (t + 3)) };
             Lanes::Float4 lower[4], upper[4];
-
-            for (size_t i = 0; i < 4; ++i)
-            {
-                lower[i] = Lanes::lowerHalf (frames[i]);
-                upper[i] = Lanes::upperHalf (frames[i]);
-            }
-
+            sections.template step<0, lag> (input (t), lower[0], upper[0]);
+            sections.template step<0, lag> (input (t + 1), lower[1], upper[1]);
+            sections.template step<0, lag> (input (t + 2), lower[2], upper[2]);
+            sections.template step<0, lag> (input (t + 3), lower[3], upper[3]);
             writeRows (lower, 0, t - lag, leftOut, rightOut);
             writeRows (upper, 2, t - lag, leftOut, rightOut);
         }
 
         for (; t < numSamples; ++t)
-            writeFrame (sections.template step<0, lag> (input (t)), t - lag, leftOut, rightOut);
+            stepAndWrite<0, lag> (sections, input (t), t - lag, leftOut, rightOut);
 
         emptyStages (sections, numSamples - lag, leftOut, rightOut, std::make_integer_sequence<int, lag>());
         sections.storeStates (*this);
@@ -447,20 +442,23 @@ private:
     template <typename Sections, typename Input, int... t>
     static void fillStages (Sections& sections, Input&& input, std::integer_sequence<int, t...>) noexcept
     {
-        (sections.template step<0, t> (input (t)), ...);
+        Lanes::Float4 lower, upper;
+        (sections.template step<0, t> (input (t), lower, upper), ...);
     }
 
     // Step d of the last lag runs stages d + 1 to lag and hands out frame first + d.
     template <typename Sections, int... d>
     void emptyStages (Sections& sections, int first, const BandRows& leftOut, const BandRows& rightOut, std::integer_sequence<int, d...>) const noexcept
     {
-        (writeFrame (sections.template step<d + 1, Sections::lag> (Lanes::zero()), first + d, leftOut, rightOut), ...);
+        (stepAndWrite<d + 1, Sections::lag> (sections, Lanes::zero(), first + d, leftOut, rightOut), ...);
     }
 
-    template <typename Pair>
-    void writeFrame (Pair bands, int i, const BandRows& leftOut, const BandRows& rightOut) const noexcept
+    template <int firstStage, int lastStage, typename Sections>
+    void stepAndWrite (Sections& sections, Lanes::Float4 x, int i, const BandRows& leftOut, const BandRows& rightOut) const noexcept
     {
-        writeFrame (Lanes::lowerHalf (bands), Lanes::upperHalf (bands), i, leftOut, rightOut);
+        Lanes::Float4 lower, upper;
+        sections.template step<firstStage, lastStage> (x, lower, upper);
+        writeFrame (lower, upper, i, leftOut, rightOut);
     }
 
     // lowBands := bands 0 and 1, upperBands := bands 2 and 3, each as left then right.
@@ -562,75 +560,31 @@ private:
     std::array<BiquadState, 4> spare {};
 };
 
-namespace
-{
-// How the steep tree's pairs (see StaggeredSections) feed each other: one shuffle or two of
-// eight lanes, or halves handed on as they are.
-template <typename Pair>
-struct SteepTreeMoves;
-
-template <>
-struct SteepTreeMoves<Lanes::Float4Pair>
-{
-    using Pair = Lanes::Float4Pair;
-
-    // The high split's low-pass, then its high-pass, from its second stage.
-    static Pair midSplitInput (Pair high) noexcept { return { StereoBiquad::sectionA (high.upper), StereoBiquad::sectionB (high.upper) }; }
-
-    // The mid split's low-pass; the mid split's high-pass and the mid all-pass.
-    static Pair lowAllPassInput (Pair mid, Pair lowAllPasses, Pair heldMid) noexcept
-    {
-        return { mid.lower, StereoBiquad::joinSectionsA (StereoBiquad::sectionB (lowAllPasses.lower), heldMid.upper) };
-    }
-
-    // The mid split's low-pass from its second stage; the low split's first stage.
-    static Pair lowSplitInput (Pair lowAllPasses, Pair low) noexcept { return { StereoBiquad::sectionA (lowAllPasses.lower), low.lower }; }
-};
-
-#if KORVANE_AVX2_DISPATCH
-template <>
-struct SteepTreeMoves<Lanes::Float8>
-{
-    using Pair = Lanes::Float8;
-
-    static Pair midSplitInput (Pair high) noexcept { return __builtin_shufflevector (high, high, 4, 5, 4, 5, 6, 7, 6, 7); }
-
-    static Pair lowAllPassInput (Pair mid, Pair lowAllPasses, Pair heldMid) noexcept
-    {
-        const Pair upperLanes = __builtin_shufflevector (lowAllPasses, heldMid, 2, 3, 12, 13, 2, 3, 12, 13);
-        return Lanes::lowerHalves (mid, upperLanes);
-    }
-
-    static Pair lowSplitInput (Pair lowAllPasses, Pair low) noexcept { return __builtin_shufflevector (lowAllPasses, low, 0, 1, 0, 1, 8, 9, 10, 11); }
-};
-#endif
-} // namespace
-
-// The steep tree's sections, paired in eight lanes and staggered by one frame per stage:
-// at step t a stage-k section works on frame t - k, fed what the stage before it gave at
-// step t - 1. The sections of one step then never wait for each other, so the CPU overlaps
-// them, while every section still sees the inputs of the plain tree in the same order and
-// runs processBiquad's operations, which keeps each lane's bits. Pairs and stages, with
-// four bands: high split stages 0 | 1, mid split stage 0 | mid all-pass, mid split stage 1 |
-// low all-passes, low split stages 0 | 1. Three bands start at the mid split, two stages
-// earlier; the mid all-pass's half then runs on a copy that is never stored.
+// The steep tree's sections staggered by one frame per stage: at step t a stage-k section
+// works on frame t - k, fed what the stage before it gave at step t - 1. The sections of one
+// step then never wait for each other, so the CPU overlaps them, while every section still
+// sees the inputs of the plain tree in the same order and runs processBiquad's operations,
+// which keeps each lane's bits. Stages with four bands: high split 0 and 1, mid split 2 and
+// 3, mid all-pass 2, low all-passes 4, low split 4 and 5; three bands start at the mid
+// split, two stages earlier. The sections of one stage that do not feed each other share a
+// Pair (eight lanes with AVX2): mid split stage 0 | mid all-pass, low split stage 0 | low
+// all-passes. Sections that feed each other never share one: the register would then wait
+// for its own last value, a whole section's latency per step. With three bands the mid
+// all-pass's half runs on a copy that is never stored.
 template <bool steepSlope>
 template <typename Pair, bool fourBands>
 class MultibandCrossover::TwoChannelTree<steepSlope>::StaggeredSections
 {
 public:
-    // Stages of the pairs' halves, and the stage of the last section.
-    static constexpr int first = fourBands ? 0 : 1;
-    static constexpr int stages[4][2] = { { 0, 1 }, { 2 - 2 * first, 2 - 2 * first }, { 3 - 2 * first, 4 - 2 * first }, { 4 - 2 * first, 5 - 2 * first } };
-    static constexpr int lag = 5 - 2 * first;
+    static constexpr int first = fourBands ? 0 : 2;
+    static constexpr int lag = 5 - first;
 
     explicit StaggeredSections (TwoChannelTree& tree) noexcept
-        : sets { { { tree.splits[high], tree.splits[high] }, { tree.splits[mid], tree.midAllPass },
-                   { tree.splits[mid], tree.lowAllPasses }, { tree.splits[low], tree.splits[low] } } },
-          states { { State::fromHalves (tree.splitStates[high][0], tree.splitStates[high][1]),
-                     State::fromHalves (tree.splitStates[mid][0], tree.midAllPassState),
-                     State::fromHalves (tree.splitStates[mid][1], tree.lowAllPassStates),
-                     State::fromHalves (tree.splitStates[low][0], tree.splitStates[low][1]) } }
+        : highSets (tree.splits[high]), midSets (tree.splits[mid]), lowSets (tree.splits[low]),
+          midPairSets (tree.splits[mid], tree.midAllPass), lowPairSets (tree.splits[low], tree.lowAllPasses),
+          highStates (tree.splitStates[high]), midSecondState (tree.splitStates[mid][1]), lowSecondState (tree.splitStates[low][1]),
+          midPairState (PairState::fromHalves (tree.splitStates[mid][0], tree.midAllPassState)),
+          lowPairState (PairState::fromHalves (tree.splitStates[low][0], tree.lowAllPassStates))
     {
     }
 
@@ -638,64 +592,64 @@ public:
     {
         if constexpr (fourBands)
         {
-            tree.splitStates[high][0] = states[0].lowerHalf();
-            tree.splitStates[high][1] = states[0].upperHalf();
-            tree.midAllPassState = states[1].upperHalf();
+            tree.splitStates[high] = highStates;
+            tree.midAllPassState = midPairState.upperHalf();
         }
 
-        tree.splitStates[mid][0] = states[1].lowerHalf();
-        tree.splitStates[mid][1] = states[2].lowerHalf();
-        tree.lowAllPassStates = states[2].upperHalf();
-        tree.splitStates[low][0] = states[3].lowerHalf();
-        tree.splitStates[low][1] = states[3].upperHalf();
+        tree.splitStates[mid] = { midPairState.lowerHalf(), midSecondState };
+        tree.splitStates[low] = { lowPairState.lowerHalf(), lowSecondState };
+        tree.lowAllPassStates = lowPairState.upperHalf();
     }
 
-    // x := frame t (left, right, left, right); gives frame t - lag as splitFrame does, low
-    // bands in the lower half. Only stages firstStage to lastStage have a frame; the others
-    // keep their states.
+    // x := frame t (left, right, left, right); gives frame t - lag as splitFrame does. Only
+    // stages firstStage to lastStage have a frame; the others keep their states.
     template <int firstStage, int lastStage>
-    Pair step (Lanes::Float4 x) noexcept
+    void step (Lanes::Float4 x, Lanes::Float4& lowBands, Lanes::Float4& upperBands) noexcept
     {
-        const Pair frame = join (x, x);
-        const Pair midInput = fourBands ? Moves::midSplitInput (outputs[0]) : frame;
-        const Pair lowAllPassInput = Moves::lowAllPassInput (outputs[1], outputs[2], heldMidAllPass);
-        const Pair lowInput = Moves::lowSplitInput (outputs[2], outputs[3]);
+        using namespace StereoBiquad;
+        const Lanes::Float4 highOutput = fourBands ? outputs.high[1] : x;
+        const Pair midPairInput = join (sectionA (highOutput), sectionB (highOutput));
+        const Lanes::Float4 midOutput = outputs.midSecond;
+        const Pair lowPairInput = join (sectionA (midOutput), joinSectionsA (sectionB (midOutput), Lanes::upperHalf (heldMidPair)));
         // The low all-passes run one stage before the low split's last stage.
-        const Pair lowAllPasses = outputs[2];
+        upperBands = Lanes::upperHalf (outputs.lowPair);
         // The mid all-pass's output waits one step, for the mid split's second stage.
-        heldMidAllPass = outputs[1];
+        heldMidPair = outputs.midPair;
+        const auto previous = outputs;
 
         if constexpr (fourBands)
-            outputs[0] = run<0, firstStage, lastStage> (Lanes::lowerHalves (frame, outputs[0]));
+        {
+            outputs.high[0] = run<0, 0, firstStage, lastStage> (x, highSets, highStates[0], previous.high[0]);
+            outputs.high[1] = run<1, 1, firstStage, lastStage> (previous.high[0], highSets, highStates[1], previous.high[1]);
+        }
 
-        outputs[1] = run<1, firstStage, lastStage> (midInput);
-        outputs[2] = run<2, firstStage, lastStage> (lowAllPassInput);
-        outputs[3] = run<3, firstStage, lastStage> (lowInput);
-        return Lanes::upperHalves (outputs[3], lowAllPasses);
+        outputs.midPair = run<2 - first, 2 - first, firstStage, lastStage> (midPairInput, midPairSets, midPairState, previous.midPair);
+        outputs.midSecond = run<3 - first, 3 - first, firstStage, lastStage> (Lanes::lowerHalf (previous.midPair), midSets, midSecondState, previous.midSecond);
+        outputs.lowPair = run<4 - first, 4 - first, firstStage, lastStage> (lowPairInput, lowPairSets, lowPairState, previous.lowPair);
+        outputs.lowSecond = run<5 - first, 5 - first, firstStage, lastStage> (Lanes::lowerHalf (previous.lowPair), lowSets, lowSecondState, previous.lowSecond);
+        lowBands = outputs.lowSecond;
     }
 
 private:
     using Sections = StereoBiquad::SectionPair<Pair>;
-    using State = typename Sections::State;
-    using Moves = SteepTreeMoves<Pair>;
+    using PairState = typename Sections::State;
     static constexpr size_t low = (size_t) Split::low, mid = (size_t) Split::mid, high = (size_t) Split::high;
 
     static Pair join (Lanes::Float4 lower, Lanes::Float4 upper) noexcept { return Sections::join (lower, upper); }
 
-    // A pair without a frame in either half is skipped: what it gives only reaches stages
-    // that have no frame either.
-    template <size_t pair, int firstStage, int lastStage>
-    Pair run (Pair x) noexcept
+    // One section or a Pair (lower half at lowerStage, upper at upperStage). One without a
+    // frame is skipped: what it gives only reaches stages that have no frame either.
+    template <int lowerStage, int upperStage, int firstStage, int lastStage, typename V, typename Sets, typename State>
+    static V run (V x, const Sets& sets, State& state, V previous) noexcept
     {
-        constexpr bool lowerRuns = firstStage <= stages[pair][0] && stages[pair][0] <= lastStage;
-        constexpr bool upperRuns = firstStage <= stages[pair][1] && stages[pair][1] <= lastStage;
-        auto& state = states[pair];
+        constexpr bool lowerRuns = firstStage <= lowerStage && lowerStage <= lastStage;
+        constexpr bool upperRuns = firstStage <= upperStage && upperStage <= lastStage;
 
         if constexpr (! lowerRuns && ! upperRuns)
-            return outputs[pair];
+            return previous;
 
         const State before = state;
-        const Pair y = Sections::processInFlushToZeroScope (x, sets[pair], state);
+        const V y = StereoBiquad::processInFlushToZeroScope (x, sets, state);
 
         if constexpr (lowerRuns && ! upperRuns)
             state = state.withUpperHalfOf (before);
@@ -705,12 +659,25 @@ private:
         return y;
     }
 
-    const std::array<typename Sections::Coefficients, 4> sets;
-    std::array<State, 4> states;
-    // What each pair gave at the step before; zeros feed only stages that have no frame yet.
-    std::array<Pair, 4> outputs { join (Lanes::zero(), Lanes::zero()), join (Lanes::zero(), Lanes::zero()),
-                                  join (Lanes::zero(), Lanes::zero()), join (Lanes::zero(), Lanes::zero()) };
-    Pair heldMidAllPass = join (Lanes::zero(), Lanes::zero());
+    const StereoBiquad::Coefficients& highSets;
+    const StereoBiquad::Coefficients& midSets;
+    const StereoBiquad::Coefficients& lowSets;
+    const typename Sections::Coefficients midPairSets, lowPairSets;
+    std::array<StereoBiquad::State, 2> highStates;
+    StereoBiquad::State midSecondState, lowSecondState;
+    PairState midPairState, lowPairState;
+
+    // What each section or Pair gave at the step before; zeros feed only stages that have no frame yet.
+    struct Outputs
+    {
+        std::array<Lanes::Float4, 2> high { Lanes::zero(), Lanes::zero() };
+        Pair midPair = join (Lanes::zero(), Lanes::zero());
+        Lanes::Float4 midSecond = Lanes::zero();
+        Pair lowPair = join (Lanes::zero(), Lanes::zero());
+        Lanes::Float4 lowSecond = Lanes::zero();
+    };
+    Outputs outputs;
+    Pair heldMidPair = join (Lanes::zero(), Lanes::zero());
 };
 
 void MultibandCrossover::processChannel (const float* input, int channel, int numSamples, const BandRows& out) noexcept

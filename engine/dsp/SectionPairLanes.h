@@ -30,10 +30,8 @@ Pair joinHalves (Float4 lower, Float4 upper) noexcept;
 template <>
 inline Float4Pair joinHalves<Float4Pair> (Float4 lower, Float4 upper) noexcept { return { lower, upper }; }
 
-// a's lower half, then b's lower half; a's lower half with b's upper half; both upper halves.
-inline Float4Pair lowerHalves (Float4Pair a, Float4Pair b) noexcept { return { a.lower, b.lower }; }
+// a's lower half with b's upper half.
 inline Float4Pair lowerThenUpperHalf (Float4Pair a, Float4Pair b) noexcept { return { a.lower, b.upper }; }
-inline Float4Pair upperHalves (Float4Pair a, Float4Pair b) noexcept { return { a.upper, b.upper }; }
 
 // The pair type for the widest lanes (see withWidestLanes).
 template <typename Widest>
@@ -51,9 +49,7 @@ inline Float8 joinHalves<Float8> (Float4 lower, Float4 upper) noexcept
     return __builtin_shufflevector (lower, upper, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
-inline Float8 lowerHalves (Float8 a, Float8 b) noexcept { return __builtin_shufflevector (a, b, 0, 1, 2, 3, 8, 9, 10, 11); }
 inline Float8 lowerThenUpperHalf (Float8 a, Float8 b) noexcept { return __builtin_shufflevector (a, b, 0, 1, 2, 3, 12, 13, 14, 15); }
-inline Float8 upperHalves (Float8 a, Float8 b) noexcept { return __builtin_shufflevector (a, b, 4, 5, 6, 7, 12, 13, 14, 15); }
 
 template <>
 struct SectionPairFor<Float8>

@@ -100,9 +100,11 @@ inline Float4 process (Float4 x, const Coefficients& c, State& s) noexcept
 
 // process inside a Lanes::FlushToZeroScope, where the mode flushes what the explicit test
 // would (and the test would find nothing), so each lane still gives processBiquad's bits.
-inline Float4 processInFlushToZeroScope (Float4 x, const Coefficients& c, State& s) noexcept
+// Also for a SectionPair's lanes.
+template <typename V, typename Sets, typename States>
+inline V processInFlushToZeroScope (V x, const Sets& c, States& s) noexcept
 {
-    return step (x, c, s, [] (Float4 y) { return Lanes::flushDenormalsInScope (y); });
+    return step (x, c, s, [] (V y) { return Lanes::flushDenormalsInScope (y); });
 }
 
 // Two independent four-lane sections in one step: the lower half of V runs one, the upper
@@ -143,11 +145,5 @@ struct SectionPair
     };
 
     static V join (Float4 lower, Float4 upper) noexcept { return Lanes::joinHalves<V> (lower, upper); }
-
-    // As the four-lane processInFlushToZeroScope, for both sections.
-    static V processInFlushToZeroScope (V x, const Coefficients& c, State& s) noexcept
-    {
-        return step (x, c, s, [] (V y) { return Lanes::flushDenormalsInScope (y); });
-    }
 };
 } // namespace StereoBiquad
