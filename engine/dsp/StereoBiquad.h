@@ -4,6 +4,8 @@
 
 #include "engine/dsp/SectionPairLanes.h"
 
+#include <cstring>
+
 // Two second-order sections on both channels of a stereo pair at once, in the four lanes
 // of a Lanes::Float4: left and right of section a, then left and right of section b.
 // Every lane runs exactly the operations of processBiquad in the same order, so each
@@ -45,26 +47,47 @@ struct Coefficients
     Float4 b0, b1, b2, a1, a2;
 };
 
-// The states of the four lanes, copied in from and back out to the one-channel states.
+// The states of the four lanes, copied in from and back out to the one-channel states. A
+// one-channel state is four floats in a row (x1, x2, y1, y2), so the copies are a transpose.
 struct State
 {
     void load (const BiquadState& leftA, const BiquadState& rightA, const BiquadState& leftB, const BiquadState& rightB) noexcept
     {
-        x1 = lanes (leftA.x1, rightA.x1, leftB.x1, rightB.x1);
-        x2 = lanes (leftA.x2, rightA.x2, leftB.x2, rightB.x2);
-        y1 = lanes (leftA.y1, rightA.y1, leftB.y1, rightB.y1);
-        y2 = lanes (leftA.y2, rightA.y2, leftB.y2, rightB.y2);
+        x1 = row (leftA);
+        x2 = row (rightA);
+        y1 = row (leftB);
+        y2 = row (rightB);
+        Lanes::transpose (x1, x2, y1, y2);
     }
 
     void store (BiquadState& leftA, BiquadState& rightA, BiquadState& leftB, BiquadState& rightB) const noexcept
     {
-        BiquadState* targets[] = { &leftA, &rightA, &leftB, &rightB };
-
-        for (int i = 0; i < 4; ++i)
-            *targets[i] = { lane (x1, i), lane (x2, i), lane (y1, i), lane (y2, i) };
+        Float4 rows[] { x1, x2, y1, y2 };
+        Lanes::transpose (rows[0], rows[1], rows[2], rows[3]);
+        storeRow (leftA, rows[0]);
+        storeRow (rightA, rows[1]);
+        storeRow (leftB, rows[2]);
+        storeRow (rightB, rows[3]);
     }
 
     Float4 x1 = Lanes::zero(), x2 = Lanes::zero(), y1 = Lanes::zero(), y2 = Lanes::zero();
+
+private:
+    static_assert (sizeof (BiquadState) == 4 * sizeof (float), "a state is one row of four floats");
+
+    static Float4 row (const BiquadState& state) noexcept
+    {
+        float values[4];
+        std::memcpy (values, &state, sizeof values);
+        return Lanes::load (values);
+    }
+
+    static void storeRow (BiquadState& state, Float4 values) noexcept
+    {
+        float row[4];
+        Lanes::store (row, values);
+        std::memcpy (&state, row, sizeof row);
+    }
 };
 
 // One direct-form-I step of all lanes (four, or eight for a SectionPair); flush treats the
