@@ -344,6 +344,7 @@ public:
                       { lanes.store (la, ra, lb, rb); });
     }
 
+    // The steep tree with three or four bands runs staggered, the rest frame by frame.
     void process (const float* leftIn, const float* rightIn, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept
     {
         if constexpr (steepSlope)
