@@ -4,6 +4,7 @@
 #include "engine/dsp/StereoBiquad.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -343,8 +344,35 @@ public:
                       { lanes.store (la, ra, lb, rb); });
     }
 
-    // Four frames at a time, so that their bands leave the lanes as rows of four samples.
+    // The steep tree with three or four bands runs staggered, the rest frame by frame.
     void process (const float* leftIn, const float* rightIn, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept
+    {
+        if constexpr (steepSlope)
+        {
+            if (bandCount > 2)
+            {
+                Lanes::withWidestLanes ([&] (auto widest)
+                {
+                    using Pair = typename Lanes::SectionPairFor<decltype (widest)>::Type;
+
+                    if (bandCount == 4)
+                        processStaggered<Pair, true> (leftIn, rightIn, numSamples, leftOut, rightOut);
+                    else
+                        processStaggered<Pair, false> (leftIn, rightIn, numSamples, leftOut, rightOut);
+                });
+                return;
+            }
+        }
+
+        processFrameByFrame (leftIn, rightIn, numSamples, leftOut, rightOut);
+    }
+
+private:
+    template <typename Pair, bool fourBands>
+    class StaggeredSections;
+
+    // Four frames at a time, so that their bands leave the lanes as rows of four samples.
+    void processFrameByFrame (const float* leftIn, const float* rightIn, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept
     {
         int i = 0;
 
@@ -372,7 +400,68 @@ public:
         }
     }
 
-private:
+    // The steep tree with its sections staggered (see StaggeredSections): step t reads frame
+    // t and hands out frame t - lag. The first lag steps only fill the stages, the last lag
+    // steps only empty them; the steps between run every section and write four frames at a time.
+    template <typename Pair, bool fourBands>
+    void processStaggered (const float* leftIn, const float* rightIn, int numSamples, const BandRows& leftOut, const BandRows& rightOut) noexcept
+    {
+        using Sections = StaggeredSections<Pair, fourBands>;
+        constexpr int lag = Sections::lag;
+
+        // Too short to fill the stages.
+        if (numSamples < lag)
+        {
+            processFrameByFrame (leftIn, rightIn, numSamples, leftOut, rightOut);
+            return;
+        }
+
+        Sections sections (*this);
+        auto input = [&] (int t) { return StereoBiquad::lanes (leftIn[t], rightIn[t], leftIn[t], rightIn[t]); };
+        fillStages (sections, input, std::make_integer_sequence<int, lag>());
+        int t = lag;
+
+        for (; t + 4 <= numSamples; t += 4)
+        {
+            Lanes::Float4 lower[4], upper[4];
+            sections.template step<0, lag> (input (t), lower[0], upper[0]);
+            sections.template step<0, lag> (input (t + 1), lower[1], upper[1]);
+            sections.template step<0, lag> (input (t + 2), lower[2], upper[2]);
+            sections.template step<0, lag> (input (t + 3), lower[3], upper[3]);
+            writeRows (lower, 0, t - lag, leftOut, rightOut);
+            writeRows (upper, 2, t - lag, leftOut, rightOut);
+        }
+
+        for (; t < numSamples; ++t)
+            stepAndWrite<0, lag> (sections, input (t), t - lag, leftOut, rightOut);
+
+        emptyStages (sections, numSamples - lag, leftOut, rightOut, std::make_integer_sequence<int, lag>());
+        sections.storeStates (*this);
+    }
+
+    // Step t of the first lag runs stages 0 to t.
+    template <typename Sections, typename Input, int... t>
+    static void fillStages (Sections& sections, Input&& input, std::integer_sequence<int, t...>) noexcept
+    {
+        Lanes::Float4 lower, upper;
+        (sections.template step<0, t> (input (t), lower, upper), ...);
+    }
+
+    // Step d of the last lag runs stages d + 1 to lag and hands out frame first + d.
+    template <typename Sections, int... d>
+    void emptyStages (Sections& sections, int first, const BandRows& leftOut, const BandRows& rightOut, std::integer_sequence<int, d...>) const noexcept
+    {
+        (stepAndWrite<d + 1, Sections::lag> (sections, Lanes::zero(), first + d, leftOut, rightOut), ...);
+    }
+
+    template <int firstStage, int lastStage, typename Sections>
+    void stepAndWrite (Sections& sections, Lanes::Float4 x, int i, const BandRows& leftOut, const BandRows& rightOut) const noexcept
+    {
+        Lanes::Float4 lower, upper;
+        sections.template step<firstStage, lastStage> (x, lower, upper);
+        writeFrame (lower, upper, i, leftOut, rightOut);
+    }
+
     // lowBands := bands 0 and 1, upperBands := bands 2 and 3, each as left then right.
     void splitFrame (float leftSample, float rightSample, Lanes::Float4& lowBands, Lanes::Float4& upperBands) noexcept
     {
@@ -470,6 +559,126 @@ private:
     std::array<std::array<StereoBiquad::State, 2>, splitCount> splitStates;
     StereoBiquad::State midAllPassState, lowAllPassStates;
     std::array<BiquadState, 4> spare {};
+};
+
+// The steep tree's sections staggered by one frame per stage: at step t a stage-k section
+// works on frame t - k, fed what the stage before it gave at step t - 1. The sections of one
+// step then never wait for each other, so the CPU overlaps them, while every section still
+// sees the inputs of the plain tree in the same order and runs processBiquad's operations,
+// which keeps each lane's bits. Stages with four bands: high split 0 and 1, mid split 2 and
+// 3, mid all-pass 2, low all-passes 4, low split 4 and 5; three bands start at the mid
+// split, two stages earlier. The sections of one stage that do not feed each other share a
+// Pair (eight lanes with AVX2): mid split stage 0 | mid all-pass, low split stage 0 | low
+// all-passes. Sections that feed each other never share one: the register would then wait
+// for its own last value, a whole section's latency per step. With three bands the mid
+// all-pass's half runs on a copy that is never stored.
+template <bool steepSlope>
+template <typename Pair, bool fourBands>
+class MultibandCrossover::TwoChannelTree<steepSlope>::StaggeredSections
+{
+public:
+    static constexpr int first = fourBands ? 0 : 2;
+    static constexpr int lag = 5 - first;
+
+    explicit StaggeredSections (TwoChannelTree& tree) noexcept
+        : highSets (tree.splits[high]), midSets (tree.splits[mid]), lowSets (tree.splits[low]),
+          midPairSets (tree.splits[mid], tree.midAllPass), lowPairSets (tree.splits[low], tree.lowAllPasses),
+          highStates (tree.splitStates[high]), midSecondState (tree.splitStates[mid][1]), lowSecondState (tree.splitStates[low][1]),
+          midPairState (PairState::fromHalves (tree.splitStates[mid][0], tree.midAllPassState)),
+          lowPairState (PairState::fromHalves (tree.splitStates[low][0], tree.lowAllPassStates))
+    {
+    }
+
+    void storeStates (TwoChannelTree& tree) const noexcept
+    {
+        if constexpr (fourBands)
+        {
+            tree.splitStates[high] = highStates;
+            tree.midAllPassState = midPairState.upperHalf();
+        }
+
+        tree.splitStates[mid] = { midPairState.lowerHalf(), midSecondState };
+        tree.splitStates[low] = { lowPairState.lowerHalf(), lowSecondState };
+        tree.lowAllPassStates = lowPairState.upperHalf();
+    }
+
+    // x := frame t (left, right, left, right); gives frame t - lag as splitFrame does. Only
+    // stages firstStage to lastStage have a frame; the others keep their states.
+    template <int firstStage, int lastStage>
+    void step (Lanes::Float4 x, Lanes::Float4& lowBands, Lanes::Float4& upperBands) noexcept
+    {
+        using namespace StereoBiquad;
+        const Lanes::Float4 highOutput = fourBands ? outputs.high[1] : x;
+        const Pair midPairInput = join (sectionA (highOutput), sectionB (highOutput));
+        const Lanes::Float4 midOutput = outputs.midSecond;
+        const Pair lowPairInput = join (sectionA (midOutput), joinSectionsA (sectionB (midOutput), Lanes::upperHalf (heldMidPair)));
+        // The low all-passes run one stage before the low split's last stage.
+        upperBands = Lanes::upperHalf (outputs.lowPair);
+        // The mid all-pass's output waits one step, for the mid split's second stage.
+        heldMidPair = outputs.midPair;
+        const auto previous = outputs;
+
+        if constexpr (fourBands)
+        {
+            outputs.high[0] = run<0, 0, firstStage, lastStage> (x, highSets, highStates[0], previous.high[0]);
+            outputs.high[1] = run<1, 1, firstStage, lastStage> (previous.high[0], highSets, highStates[1], previous.high[1]);
+        }
+
+        outputs.midPair = run<2 - first, 2 - first, firstStage, lastStage> (midPairInput, midPairSets, midPairState, previous.midPair);
+        outputs.midSecond = run<3 - first, 3 - first, firstStage, lastStage> (Lanes::lowerHalf (previous.midPair), midSets, midSecondState, previous.midSecond);
+        outputs.lowPair = run<4 - first, 4 - first, firstStage, lastStage> (lowPairInput, lowPairSets, lowPairState, previous.lowPair);
+        outputs.lowSecond = run<5 - first, 5 - first, firstStage, lastStage> (Lanes::lowerHalf (previous.lowPair), lowSets, lowSecondState, previous.lowSecond);
+        lowBands = outputs.lowSecond;
+    }
+
+private:
+    using Sections = StereoBiquad::SectionPair<Pair>;
+    using PairState = typename Sections::State;
+    static constexpr size_t low = (size_t) Split::low, mid = (size_t) Split::mid, high = (size_t) Split::high;
+
+    static Pair join (Lanes::Float4 lower, Lanes::Float4 upper) noexcept { return Sections::join (lower, upper); }
+
+    // One section or a Pair (lower half at lowerStage, upper at upperStage). One without a
+    // frame is skipped: what it gives only reaches stages that have no frame either.
+    template <int lowerStage, int upperStage, int firstStage, int lastStage, typename V, typename Sets, typename State>
+    static V run (V x, const Sets& sets, State& state, V previous) noexcept
+    {
+        constexpr bool lowerRuns = firstStage <= lowerStage && lowerStage <= lastStage;
+        constexpr bool upperRuns = firstStage <= upperStage && upperStage <= lastStage;
+
+        if constexpr (! lowerRuns && ! upperRuns)
+            return previous;
+
+        const State before = state;
+        const V y = StereoBiquad::processInFlushToZeroScope (x, sets, state);
+
+        if constexpr (lowerRuns && ! upperRuns)
+            state = state.withUpperHalfOf (before);
+        else if constexpr (upperRuns && ! lowerRuns)
+            state = before.withUpperHalfOf (state);
+
+        return y;
+    }
+
+    const StereoBiquad::Coefficients& highSets;
+    const StereoBiquad::Coefficients& midSets;
+    const StereoBiquad::Coefficients& lowSets;
+    const typename Sections::Coefficients midPairSets, lowPairSets;
+    std::array<StereoBiquad::State, 2> highStates;
+    StereoBiquad::State midSecondState, lowSecondState;
+    PairState midPairState, lowPairState;
+
+    // What each section or Pair gave at the step before; zeros feed only stages that have no frame yet.
+    struct Outputs
+    {
+        std::array<Lanes::Float4, 2> high { Lanes::zero(), Lanes::zero() };
+        Pair midPair = join (Lanes::zero(), Lanes::zero());
+        Lanes::Float4 midSecond = Lanes::zero();
+        Pair lowPair = join (Lanes::zero(), Lanes::zero());
+        Lanes::Float4 lowSecond = Lanes::zero();
+    };
+    Outputs outputs;
+    Pair heldMidPair = join (Lanes::zero(), Lanes::zero());
 };
 
 void MultibandCrossover::processChannel (const float* input, int channel, int numSamples, const BandRows& out) noexcept

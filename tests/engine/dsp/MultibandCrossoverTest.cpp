@@ -280,61 +280,92 @@ TEST (MultibandCrossover, SectionsFlushDenormalOutputsToZero)
     EXPECT_EQ (processBiquad (-1.0e-39f, unity, state), 0.0f);
 }
 
+// A run of frames at one band count.
+struct StereoRun
+{
+    int length, bands;
+};
+
 // The stereo path against the one-channel path, to the bit, under the flush-to-zero mode
-// the block processing runs in: every band count, slope and mode, over runs of every length
-// around the four-frame groups; rows above the band count keep what they held.
-TEST (MultibandCrossover, StereoRowsMatchTheOneChannelPathBitForBit)
+// the block processing runs in, the band count set before each run as given; rows above
+// the band count keep what they held.
+void expectStereoRowsMatchTheOneChannelPath (bool steep, bool linearPhase, const std::vector<StereoRun>& runs)
 {
     const juce::ScopedNoDenormals noDenormals;
     constexpr float untouched = 7.0f;
-    const auto left = whiteNoise (600, 3), right = whiteNoise (600, 4);
-    const int runLengths[] = { 1, 2, 3, 4, 5, 7, 8, 9, 64, 13, 200, 1, 6, 4, 3, 270 }; // 600 in all
+    int totalLength = 0;
+    for (const auto& run : runs)
+        totalLength += run.length;
+    const auto left = whiteNoise (totalLength, 3), right = whiteNoise (totalLength, 4);
+
+    MultibandCrossover stereo, plain;
+    for (auto* crossover : { &stereo, &plain })
+        crossover->prepare (48000.0f, 2);
+
+    std::array<std::vector<float>, 4> leftRows, rightRows;
+    for (auto* rows : { &leftRows, &rightRows })
+        for (auto& row : *rows)
+            row.assign (left.size(), untouched);
+
+    auto pointers = [] (std::array<std::vector<float>, 4>& rows, int start)
+    {
+        return MultibandCrossover::BandRows { rows[0].data() + start, rows[1].data() + start,
+                                              rows[2].data() + start, rows[3].data() + start };
+    };
+
+    int start = 0;
+    for (const auto& run : runs)
+    {
+        for (auto* crossover : { &stereo, &plain })
+            crossover->setParameters (150.0f, 1200.0f, 7000.0f, run.bands, steep, linearPhase);
+
+        stereo.processStereo (left.data() + start, right.data() + start, run.length, pointers (leftRows, start),
+                              pointers (rightRows, start));
+
+        for (int i = start; i < start + run.length; ++i)
+            for (const auto& [input, channel, rows] : { std::tuple { &left, 0, &leftRows }, std::tuple { &right, 1, &rightRows } })
+            {
+                BandSamples out {};
+                plain.processSample ((*input)[(size_t) i], channel, out);
+
+                for (size_t band = 0; band < 4; ++band)
+                {
+                    const float expected = band < (size_t) run.bands ? out[band] : untouched;
+                    ASSERT_EQ (std::memcmp (&(*rows)[band][(size_t) i], &expected, sizeof (float)), 0)
+                        << "linear phase " << linearPhase << ", steep " << steep << ", " << run.bands << " bands, channel "
+                        << channel << ", band " << band << ", frame " << i;
+                }
+            }
+
+        start += run.length;
+    }
+}
+
+// Every band count, slope and mode, over runs of every length around the four-frame groups
+// and the stages the sections are staggered by.
+TEST (MultibandCrossover, StereoRowsMatchTheOneChannelPathBitForBit)
+{
+    const int runLengths[] = { 1, 2, 3, 4, 5, 7, 8, 9, 64, 13, 200, 1, 6, 4, 3, 270 };
 
     for (bool linearPhase : { false, true })
         for (bool steep : { true, false })
             for (int bands = 1; bands <= 4; ++bands)
             {
-                MultibandCrossover stereo, plain;
-                for (auto* crossover : { &stereo, &plain })
-                {
-                    crossover->prepare (48000.0f, 2);
-                    crossover->setParameters (150.0f, 1200.0f, 7000.0f, bands, steep, linearPhase);
-                }
-
-                std::array<std::vector<float>, 4> leftRows, rightRows;
-                for (auto* rows : { &leftRows, &rightRows })
-                    for (auto& row : *rows)
-                        row.assign (left.size(), untouched);
-
-                auto pointers = [] (std::array<std::vector<float>, 4>& rows, int start)
-                {
-                    return MultibandCrossover::BandRows { rows[0].data() + start, rows[1].data() + start,
-                                                          rows[2].data() + start, rows[3].data() + start };
-                };
-
-                int start = 0;
+                std::vector<StereoRun> runs;
                 for (const int length : runLengths)
-                {
-                    stereo.processStereo (left.data() + start, right.data() + start, length, pointers (leftRows, start),
-                                          pointers (rightRows, start));
-                    start += length;
-                }
+                    runs.push_back ({ length, bands });
 
-                for (size_t i = 0; i < left.size(); ++i)
-                    for (const auto& [input, channel, rows] : { std::tuple { &left, 0, &leftRows }, std::tuple { &right, 1, &rightRows } })
-                    {
-                        BandSamples out {};
-                        plain.processSample ((*input)[i], channel, out);
-
-                        for (size_t band = 0; band < 4; ++band)
-                        {
-                            const float expected = band < (size_t) bands ? out[band] : untouched;
-                            ASSERT_EQ (std::memcmp (&(*rows)[band][i], &expected, sizeof (float)), 0)
-                                << "linear phase " << linearPhase << ", steep " << steep << ", " << bands << " bands, channel "
-                                << channel << ", band " << band << ", frame " << i;
-                        }
-                    }
+                expectStereoRowsMatchTheOneChannelPath (steep, linearPhase, runs);
             }
+}
+
+// Sections that a band count leaves out keep their states for when it comes back.
+TEST (MultibandCrossover, StereoRowsMatchTheOneChannelPathAcrossBandCountChanges)
+{
+    const std::vector<StereoRun> runs { { 64, 4 }, { 37, 3 }, { 64, 4 }, { 5, 2 }, { 64, 3 }, { 2, 4 }, { 64, 2 }, { 64, 4 } };
+
+    for (bool steep : { true, false })
+        expectStereoRowsMatchTheOneChannelPath (steep, false, runs);
 }
 
 TEST (MultibandCrossover, SteepAllPassStaysFiniteAndStableUpToNyquist)
