@@ -38,15 +38,14 @@ inline V limitInput (V u) noexcept
     return max (min (broadcast<V> (DistortionCurve::inputLimit), u), broadcast<V> (-DistortionCurve::inputLimit));
 }
 
-// (u + 5) * 500 / 10 for a limited u. The division is a multiplication by 0.1 in double
-// precision: a float divided by ten lies at least a fifth of half a float step away from
-// any rounding boundary, far more than the double product's error, so both round alike.
+// (u + 5) * 500 / 10 for a limited u, the rule's own division: one instruction, which on the
+// CPUs measured costs less than widening to double precision for a multiplication by 0.1.
 template <typename V>
 inline V tablePosition (V limited) noexcept
 {
     using namespace Lanes;
     const V scaled = mul (add (limited, broadcast<V> (5.0f)), broadcast<V> ((float) DistortionCurve::lastIndex));
-    return scaleInDoublePrecision (scaled, 0.1);
+    return div (scaled, broadcast<V> (10.0f));
 }
 
 template <typename V>

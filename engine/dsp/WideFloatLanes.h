@@ -39,6 +39,7 @@ inline void store (float* target, Float8 v) noexcept { std::memcpy (target, &v, 
 inline Float8 add (Float8 a, Float8 b) noexcept { return a + b; }
 inline Float8 sub (Float8 a, Float8 b) noexcept { return a - b; }
 inline Float8 mul (Float8 a, Float8 b) noexcept { return a * b; }
+inline Float8 div (Float8 a, Float8 b) noexcept { return a / b; }
 inline Float8 min (Float8 a, Float8 b) noexcept { return a < b ? a : b; }
 inline Float8 max (Float8 a, Float8 b) noexcept { return a > b ? a : b; }
 inline Float8 bitAndNot (Float8 a, Float8 b) noexcept { return (Float8) (~(Int8) a & (Int8) b); }
@@ -74,11 +75,6 @@ inline Truncated8 truncate (Float8 v) noexcept
     return { integers, __builtin_convertvector (integers, Float8) };
 }
 
-inline Float8 scaleInDoublePrecision (Float8 v, double factor) noexcept
-{
-    using Double8 = double __attribute__ ((vector_size (64)));
-    return __builtin_convertvector (__builtin_convertvector (v, Double8) * factor, Float8);
-}
 } // namespace Lanes
 #endif
 
