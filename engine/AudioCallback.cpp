@@ -110,11 +110,7 @@ void KorvaneAudioProcessor::captureDryInput (const juce::AudioBuffer<float>& buf
         if (! buffer.hasBeenCleared() && blockMagnitude (buffer, channel) > 0.0f)
             meterChannel = channel;
 
-        auto& line = dryDelayLines[static_cast<size_t> (channel)];
-        const float* samples = buffer.getReadPointer (channel);
-
-        for (int i = 0; i < numSamples; ++i)
-            line.write (samples[i]);
+        dryDelayLines[static_cast<size_t> (channel)].write (buffer.getReadPointer (channel), numSamples);
     }
 }
 
