@@ -263,9 +263,12 @@ void BandPipeline::mixChunk (size_t channel, const ChunkBands& bands, float* sam
 
     ChunkAmounts amounts;
     detectDynamics (shaped, channel, bands, length, amounts, publication);
-    ChunkSamples wet {}, dry {};
-    // The dry sum only counts where the master mix lets it through.
+    ChunkSamples wet {}, dry;
+    // The dry sum only counts, and is only cleared, where the master mix lets it through.
     const bool mixesDry = values.masterMix < 1.0f;
+
+    if (mixesDry)
+        dry.fill (0.0f);
 
     for (size_t band = 0; band < static_cast<size_t> (values.activeBandCount); ++band)
     {
