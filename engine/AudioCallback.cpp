@@ -110,11 +110,7 @@ void KorvaneAudioProcessor::captureDryInput (const juce::AudioBuffer<float>& buf
         if (! buffer.hasBeenCleared() && blockMagnitude (buffer, channel) > 0.0f)
             meterChannel = channel;
 
-        auto& line = dryDelayLines[static_cast<size_t> (channel)];
-        const float* samples = buffer.getReadPointer (channel);
-
-        for (int i = 0; i < numSamples; ++i)
-            line.write (samples[i]);
+        dryDelayLines[static_cast<size_t> (channel)].write (buffer.getReadPointer (channel), numSamples);
     }
 }
 
@@ -134,8 +130,11 @@ void KorvaneAudioProcessor::feedAnalyser (const juce::AudioBuffer<float>& buffer
     const float* left = buffer.getReadPointer (0);
     const float* right = numChannels >= 2 ? buffer.getReadPointer (1) : nullptr;
 
+    // A full queue takes nothing more this block: the display misses one stretch rather than
+    // every sample failing its push on its own while no reader empties the queue.
     for (int i = 0; i < buffer.getNumSamples(); ++i)
-        analyserQueue.tryPush (right != nullptr ? 0.5f * (left[i] + right[i]) : left[i]);
+        if (! analyserQueue.tryPush (right != nullptr ? 0.5f * (left[i] + right[i]) : left[i]))
+            return;
 }
 
 void KorvaneAudioProcessor::replaceWithDelayedDryInput (juce::AudioBuffer<float>& buffer)

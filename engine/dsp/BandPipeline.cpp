@@ -130,8 +130,8 @@ void BandPipeline::meterBandsIn (const BandSelection& shaped, const ChunkBands& 
 }
 
 // As the meters: every band's detectors step on local copies, and only the detecting
-// bands keep theirs. Bands without dynamics get the amount 1 over the whole chunk, since
-// the shaping reads it four frames at a time.
+// bands keep theirs. Bands without dynamics have the amount 1, which their shaping never
+// reads, so only its publication is set.
 void BandPipeline::detectDynamics (const BandSelection& shaped, size_t channel, const ChunkBands& bands,
                                    size_t length, ChunkAmounts& amounts, BlockPublication& publication) noexcept
 {
@@ -154,12 +154,10 @@ void BandPipeline::detectDynamics (const BandSelection& shaped, size_t channel, 
     {
         if (detected[band])
             dynamicsDetectors[band][channel] = detectors[band];
-        else if (shaped[band])
-            amounts[band].fill (1.0f);
 
         if (shaped[band])
         {
-            publication.dynamicsAmounts[band] = amounts[band][length - 1];
+            publication.dynamicsAmounts[band] = detected[band] ? amounts[band][length - 1] : 1.0f;
             publication.shaped[band] = true;
         }
     }
@@ -265,9 +263,12 @@ void BandPipeline::mixChunk (size_t channel, const ChunkBands& bands, float* sam
 
     ChunkAmounts amounts;
     detectDynamics (shaped, channel, bands, length, amounts, publication);
-    ChunkSamples wet {}, dry {};
-    // The dry sum only counts where the master mix lets it through.
+    ChunkSamples wet {}, dry;
+    // The dry sum only counts, and is only cleared, where the master mix lets it through.
     const bool mixesDry = values.masterMix < 1.0f;
+
+    if (mixesDry)
+        dry.fill (0.0f);
 
     for (size_t band = 0; band < static_cast<size_t> (values.activeBandCount); ++band)
     {

@@ -60,8 +60,10 @@ private:
         std::array<bool, bandCount> metered {}, shaped {};
     };
 
-    // The block is split and mixed in chunks of frames.
-    static constexpr size_t chunkLength = 64;
+    // The block is split and mixed in chunks of frames: long enough that each chunk's set-up
+    // (follower lanes, switches, gains) is small beside its frames, short enough that its
+    // rows stay in the first-level cache.
+    static constexpr size_t chunkLength = 256;
     using ChunkSamples = std::array<float, chunkLength>;
     // One row of samples per band, so that the shaping reads four frames of a band at once.
     using ChunkBands = std::array<ChunkSamples, bandCount>;

@@ -8,6 +8,25 @@
 // result to the bit: where the steps differ from it, the comments say why the values agree.
 namespace DistortionCurveLanes
 {
+using Lanes::gatherNeighbours;
+
+#if KORVANE_AVX2_DISPATCH
+// values[index_i] and values[index_i + 1] per lane by eight loads of a pair each, which the
+// CPUs measured run faster than two gathers. Lanes 0, 1, 4, 5 share one register and 2, 3,
+// 6, 7 the other, so that splitting the pairs within each half restores the lane order.
+__attribute__ ((target ("avx2"))) inline void gatherNeighbours (const float* values, const Lanes::Int8& indices,
+                                                               Lanes::Float8& lower, Lanes::Float8& upper) noexcept
+{
+    using namespace Lanes;
+    int i[8];
+    std::memcpy (i, &indices, sizeof i);
+    const __m256 first = _mm256_set_m128 (loadPairs (values + i[4], values + i[5]), loadPairs (values + i[0], values + i[1]));
+    const __m256 second = _mm256_set_m128 (loadPairs (values + i[6], values + i[7]), loadPairs (values + i[2], values + i[3]));
+    lower = (Float8) _mm256_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+    upper = (Float8) _mm256_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+}
+#endif
+
 // Each works on Lanes::Float4 and, in the AVX2 copies, on Lanes::Float8.
 
 // u > -5 ? std::min (u, 5) : -5; NaN reads as -5. The inner minimum keeps u wherever the
@@ -19,15 +38,14 @@ inline V limitInput (V u) noexcept
     return max (min (broadcast<V> (DistortionCurve::inputLimit), u), broadcast<V> (-DistortionCurve::inputLimit));
 }
 
-// (u + 5) * 500 / 10 for a limited u. The division is a multiplication by 0.1 in double
-// precision: a float divided by ten lies at least a fifth of half a float step away from
-// any rounding boundary, far more than the double product's error, so both round alike.
+// (u + 5) * 500 / 10 for a limited u, the rule's own division: one instruction, which on the
+// CPUs measured costs less than widening to double precision for a multiplication by 0.1.
 template <typename V>
 inline V tablePosition (V limited) noexcept
 {
     using namespace Lanes;
     const V scaled = mul (add (limited, broadcast<V> (5.0f)), broadcast<V> ((float) DistortionCurve::lastIndex));
-    return scaleInDoublePrecision (scaled, 0.1);
+    return div (scaled, broadcast<V> (10.0f));
 }
 
 template <typename V>

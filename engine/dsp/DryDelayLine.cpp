@@ -24,6 +24,20 @@ DryDelayLine::DryDelayLine (int minimumLength)
 {
 }
 
+void DryDelayLine::write (const float* samples, int count) noexcept
+{
+    // Of a block longer than the ring only the newest ringSize samples stay.
+    const int overwritten = std::max (0, count - ringSize);
+    writePosition = (writePosition + overwritten) & mask;
+    samples += overwritten;
+    count -= overwritten;
+
+    const int untilWrap = std::min (count, ringSize - writePosition);
+    std::copy_n (samples, untilWrap, buffer.begin() + writePosition);
+    std::copy_n (samples + untilWrap, count - untilWrap, buffer.begin());
+    writePosition = (writePosition + count) & mask;
+}
+
 void DryDelayLine::clear() noexcept
 {
     std::fill (buffer.begin(), buffer.end(), 0.0f);

@@ -17,6 +17,9 @@ public:
         writePosition = (writePosition + 1) & mask;
     }
 
+    // What count single writes would leave, in at most two copies.
+    void write (const float* samples, int count) noexcept;
+
     // The sample written samplesBack writes ago (1 = the latest); distances wrap modulo size().
     float read (int samplesBack) const noexcept
     {

@@ -76,23 +76,6 @@ inline Truncated truncate (Float4 v) noexcept
     return result;
 }
 
-// ((float) ((double) v_i * factor)) per lane.
-inline Float4 scaleInDoublePrecision (Float4 v, double factor) noexcept
-{
- #if defined (__GNUC__) || defined (__clang__)
-    // As a generic vector, so that an AVX build widens all four lanes in one register.
-    using Float4Vector = float __attribute__ ((vector_size (16)));
-    using Double4Vector = double __attribute__ ((vector_size (32)));
-    const Double4Vector wide = __builtin_convertvector ((Float4Vector) v, Double4Vector) * factor;
-    return (Float4) __builtin_convertvector (wide, Float4Vector);
- #else
-    const __m128d f = _mm_set1_pd (factor);
-    const __m128 lower = _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (v), f));
-    const __m128 upper = _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (v, v)), f));
-    return _mm_movelh_ps (lower, upper);
- #endif
-}
-
 // (a[0], a[1], b[0], b[1]).
 inline Float4 loadPairs (const float* a, const float* b) noexcept
 {
@@ -208,11 +191,6 @@ inline Truncated truncate (Float4 v) noexcept
     }
 
     return result;
-}
-
-inline Float4 scaleInDoublePrecision (Float4 v, double factor) noexcept
-{
-    return detail::each (v, v, [factor] (float x, float) { return (float) ((double) x * factor); });
 }
 
 inline Float4 loadPairs (const float* a, const float* b) noexcept { return { { a[0], a[1], b[0], b[1] } }; }

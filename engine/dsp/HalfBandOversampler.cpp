@@ -28,7 +28,7 @@ void HalfBandOversampler::prepare (int stageCount, int channelCount, int maximum
     numChannels = (size_t) std::max (0, channelCount);
     stages.assign ((size_t) juce::jlimit (1, 3, stageCount), Stage {});
     size_t inputLength = (size_t) std::max (1, maximumBlockSize);
-    size_t longestLine = 0;
+    size_t longestLine = 0, longestInput = 0;
 
     for (size_t s = 0; s < stages.size(); ++s)
     {
@@ -41,11 +41,13 @@ void HalfBandOversampler::prepare (int stageCount, int channelCount, int maximum
                                                              std::vector<float> (stage.down.pairTaps.size()) });
         stage.output.setSize ((int) numChannels, (int) (2 * inputLength));
         longestLine = std::max ({ longestLine, inputLength + stage.up.span(), inputLength + stage.down.span() });
+        longestInput = std::max (longestInput, inputLength);
         inputLength *= 2;
     }
 
     line.assign (longestLine, 0.0f);
-    sums.assign (inputLength, 0.0f);
+    // A stage sums at most one output per input sample in either direction.
+    sums.assign (longestInput, 0.0f);
     reset();
 }
 

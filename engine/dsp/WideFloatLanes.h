@@ -39,6 +39,7 @@ inline void store (float* target, Float8 v) noexcept { std::memcpy (target, &v, 
 inline Float8 add (Float8 a, Float8 b) noexcept { return a + b; }
 inline Float8 sub (Float8 a, Float8 b) noexcept { return a - b; }
 inline Float8 mul (Float8 a, Float8 b) noexcept { return a * b; }
+inline Float8 div (Float8 a, Float8 b) noexcept { return a / b; }
 inline Float8 min (Float8 a, Float8 b) noexcept { return a < b ? a : b; }
 inline Float8 max (Float8 a, Float8 b) noexcept { return a > b ? a : b; }
 inline Float8 bitAndNot (Float8 a, Float8 b) noexcept { return (Float8) (~(Int8) a & (Int8) b); }
@@ -74,23 +75,6 @@ inline Truncated8 truncate (Float8 v) noexcept
     return { integers, __builtin_convertvector (integers, Float8) };
 }
 
-inline Float8 scaleInDoublePrecision (Float8 v, double factor) noexcept
-{
-    using Double8 = double __attribute__ ((vector_size (64)));
-    return __builtin_convertvector (__builtin_convertvector (v, Double8) * factor, Float8);
-}
-
-// values[index_i] and values[index_i + 1] per lane: two gathers of four pairs each, the
-// indices ordered so that splitting the pairs within each half restores the lane order.
-__attribute__ ((target ("avx2"))) inline void gatherNeighbours (const float* values, const Int8& indices, Float8& lower, Float8& upper) noexcept
-{
-    const __m256i ordered = _mm256_permutevar8x32_epi32 ((__m256i) indices, _mm256_setr_epi32 (0, 1, 4, 5, 2, 3, 6, 7));
-    const auto* pairs = reinterpret_cast<const double*> (values);
-    const __m256 first = _mm256_castpd_ps (_mm256_i32gather_pd (pairs, _mm256_castsi256_si128 (ordered), 4));
-    const __m256 second = _mm256_castpd_ps (_mm256_i32gather_pd (pairs, _mm256_extracti128_si256 (ordered, 1), 4));
-    lower = (Float8) _mm256_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
-    upper = (Float8) _mm256_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
-}
 } // namespace Lanes
 #endif
 

@@ -61,29 +61,6 @@ void expectSameBits (const float* inputs, size_t count, LaneFunction&& lanes, Sc
 }
 } // namespace
 
-// The table position divides by ten through a multiplication in double precision; it must
-// give the quotient the rule's float division gives, for every limited input.
-TEST (DistortionCurveLanes, TablePositionEqualsTheRulesDivisionByTen)
-{
-    // Every 31st float of [0, 5) in groups of four, each group also negated; then 5 and -5.
-    const std::uint32_t end = bitsOf (5.0f);
-    auto rule = [] (float u) { return (u + 5.0f) * (float) DistortionCurve::lastIndex / 10.0f; };
-
-    for (std::uint32_t b = 0; b < end; b += 4 * 31)
-    {
-        float group[8];
-        for (std::uint32_t k = 0; k < 4; ++k)
-        {
-            group[k] = fromBits (std::min (b + 31 * k, end));
-            group[k + 4] = -group[k];
-        }
-
-        expectSameBits (group, 8, DistortionCurveLanes::tablePosition<Lanes::Float4>, rule);
-        if (HasFatalFailure())
-            return;
-    }
-}
-
 // The curve inputs: a sweep, the table's own points, the ends and their neighbours, and
 // what is not a number; in whole groups of eight.
 std::vector<float> curveInputs()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST (DryDelayLine, HoldsTheSmallestPowerOfTwoAtLeastTheLengthAsked)
 {
     const struct { int minimumLength, size; } cases[] = {
@@ -27,4 +29,26 @@ TEST (DryDelayLine, ReadsBackWhatWasWrittenAcrossTheWrap)
     line.write (5.0f);
     EXPECT_EQ (line.read (1), 5.0f);
     EXPECT_EQ (line.read (2), 0.0f);
+}
+
+TEST (DryDelayLine, ABlockWriteLeavesWhatSingleWritesLeave)
+{
+    DryDelayLine blocks (8), singles (8);
+    float next = 1.0f;
+
+    // Blocks that end before, at and across the ring's end, none, and longer than the ring.
+    for (const int blockLength : { 3, 5, 6, 1, 11, 2, 0, 8, 17 })
+    {
+        std::vector<float> block ((size_t) blockLength);
+        for (auto& sample : block)
+        {
+            sample = next++;
+            singles.write (sample);
+        }
+
+        blocks.write (block.data(), blockLength);
+
+        for (int back = 1; back <= blocks.size(); ++back)
+            EXPECT_EQ (blocks.read (back), singles.read (back)) << "block " << blockLength << ", back " << back;
+    }
 }
