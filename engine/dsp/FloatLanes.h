@@ -209,7 +209,8 @@ inline void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
 class FlushToZeroScope
 {
 public:
-    FlushToZeroScope() noexcept = default;
+    // User-provided, so a scope held only for its effect is not an unused variable.
+    FlushToZeroScope() noexcept {}
     FlushToZeroScope (const FlushToZeroScope&) = delete;
     FlushToZeroScope& operator= (const FlushToZeroScope&) = delete;
 };
