@@ -468,8 +468,12 @@ TEST_F (PluginStateTest, DuplicatedValueAttributeIsReadAsOne)
     const auto saved = juce::AudioProcessor::getXmlFromBinary (save (processor).getData(), (int) save (processor).getSize());
     ASSERT_NE (saved, nullptr);
     for (const auto* child : saved->getChildIterator())
+    {
         if (child->getStringAttribute ("id") == "driveBand1")
+        {
             EXPECT_EQ (child->getNumAttributes(), 2) << child->toString();
+        }
+    }
 }
 
 TEST_F (PluginStateTest, RandomBytesChangeNothing)
